@@ -1,0 +1,110 @@
+#include "about/about_box.h"
+
+#include "platform/seam.h"
+#include "platform/tfont.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+template <typename W> W *placed(W *widget, const char *name, int x, int y)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->move(x, y);
+    widget->adjustSize();
+    return widget;
+}
+
+void colourText(QLabel *label, const QColor &color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("O programu..."));
+    setModal(false);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11).font);
+    setFixedSize(298, 213);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 281, 161);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+
+    ProgramIcon = placed(new QLabel(Panel1), "ProgramIcon", 8, 8);
+    ProgramIcon->setPixmap(QIcon(QStringLiteral(":/kalko/kalko.svg")).pixmap(65, 57));
+    ProgramIcon->setScaledContents(true);
+    ProgramIcon->resize(65, 57);
+
+    ProductName = new QLabel(QStringLiteral("Kalko"), Panel1);
+    QFont name = DesignFont(QStringLiteral("MS Sans Serif"), 13, true).font;
+    ProductName->setFont(name);
+    colourText(ProductName, Qt::black);
+    placed(ProductName, "ProductName", 88, 16);
+
+    Version = placed(new QLabel(QStringLiteral("Verze     1.0"), Panel1), "Version", 88, 40);
+
+    WWW = new QLabel(QStringLiteral("https://www.korvel.example/"), Panel1);
+    Mail = new QLabel(QStringLiteral("kalko@korvel.example"), Panel1);
+    for (auto [label, color] : {std::pair{WWW, QColor(Qt::blue)}, std::pair{Mail, QColor(0, 0, 128)}}) {
+        QFont f = label->font();
+        f.setUnderline(true);
+        label->setFont(f);
+        colourText(label, color);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+    }
+    placed(WWW, "WWW", 8, 68);
+    placed(Mail, "Mail", 176, 68);
+
+    Copyright = placed(new QLabel(QStringLiteral("© 2026 KORVEL company"), Panel1), "Copyright",
+                       8, 89);
+    Comments = new QLabel(
+        QStringLiteral(
+            "program Kalko zkouší z jednoduchých příkladů a slouží k výuce základní matematiky"),
+        Panel1);
+    Comments->setObjectName(QStringLiteral("Comments"));
+    Comments->setWordWrap(true);
+    Comments->setGeometry(8, 113, 183, 39);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(111, 180, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+void TAboutBox::OKButtonClick() { hide(); }
+
+void TAboutBox::WWWClick() { Seam::instance().openUrl(QUrl(WWW->text())); }
+
+void TAboutBox::MailClick()
+{
+    Seam::instance().openUrl(QUrl(QStringLiteral("mailto:") + Mail->text()));
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == WWW)
+            WWWClick();
+        else if (watched == Mail)
+            MailClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// What may be typed into an answer box: digits, "-" and Backspace.
+bool KeyPasses(QChar typed);
+
+// A text that enables "OK": not empty, not a lone "-", only digits and "-".
+bool IsAcceptableAnswer(const QString &text);
+
+// An optional "-" then digits, within 32 bits; nullopt for anything else.
+std::optional<std::int32_t> ConvertAnswer(const QString &text);
+
+// "'1-2' is not a valid integer value"
+QString NotAnIntegerMessage(const QString &text);

@@ -1,0 +1,44 @@
+#include "app/answer_edit.h"
+
+#include "app/answer.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+bool AnswerEdit::event(QEvent *event)
+{
+    // On X11 the box would take Ctrl+U and Ctrl+K as editing keys; the
+    // window's own shortcuts come first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *action : window()->findChildren<QAction *>()) {
+            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void AnswerEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        return;
+    }
+    // Editing commands (Ctrl+V, Ctrl+Z …) are no typed characters, and
+    // neither is Delete, though X11 gives it a text.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const QString text = event->text();
+    if (!command && !text.isEmpty() && event->key() != Qt::Key_Delete) {
+        for (QChar c : text) {
+            if (!KeyPasses(c)) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}

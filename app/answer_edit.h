@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLineEdit>
+
+// An answer box: typed characters other than digits, "-" and Backspace are
+// dropped; Enter is reported instead of reaching the box.
+class AnswerEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+signals:
+    void enterPressed();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,227 @@
+// The evaluation page inside the cover panel, and the steps that keep it
+// up to date while an examination runs.
+
+#include "app/answer_edit.h"
+#include "app/exam.h"
+#include "app/main_window.h"
+#include "results/grade.h"
+#include "results/printout.h"
+#include "settings/setup.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const char *const TimesCE = "Times New Roman CE";
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QFrame *column(QWidget *parent, const char *name, int width)
+{
+    auto *panel = named(new QFrame(parent), name);
+    panel->setFixedWidth(width);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+    return panel;
+}
+
+QLabel *rowLabel(QFrame *column, const char *name, const QString &text, Qt::Alignment align)
+{
+    auto *label = named(new QLabel(text, column), name);
+    label->setFixedHeight(21);
+    label->setAlignment(align | Qt::AlignVCenter);
+    DesignFont(QLatin1String(TimesCE), 19).applyTo(label);
+    column->layout()->addWidget(label);
+    return label;
+}
+
+QProgressBar *gauge(QFrame *column, const char *name, const char *bar, const char *background)
+{
+    auto *g = named(new QProgressBar(column), name);
+    g->setFixedHeight(20);
+    g->setTextVisible(true);
+    g->setAlignment(Qt::AlignCenter);
+    DesignFont(QLatin1String(TimesCE), 15).applyTo(g);
+    g->setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid black;"
+                                    " color: black; text-align: center; }"
+                                    " QProgressBar::chunk { background-color: %2; }")
+                         .arg(QLatin1String(background), QLatin1String(bar)));
+    g->setRange(0, 100);
+    g->setValue(0);
+    auto *slot = static_cast<QVBoxLayout *>(column->layout());
+    slot->addWidget(g);
+    slot->addSpacing(1);
+    return g;
+}
+
+// A gauge shows the share of its range that is filled; a fill outside the
+// range (the count lowered during an examination) shows as a full or empty bar.
+void setGauge(QProgressBar *g, int maximum, int fill)
+{
+    g->setRange(0, std::max(maximum, 1));
+    g->setValue(std::clamp(fill, 0, g->maximum()));
+}
+
+} // namespace
+
+void TForm1::buildEvaluationPage()
+{
+    auto *cover = new QVBoxLayout(Panel4);
+    cover->setContentsMargins(0, 0, 0, 0);
+    Panel5 = named(new QFrame(Panel4), "Panel5");
+    Panel5->setAutoFillBackground(true); // covers the cover panel's caption
+    cover->addWidget(Panel5);
+    Panel5->hide();
+
+    auto *page = new QVBoxLayout(Panel5);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    Label14 = named(new QLabel(QStringLiteral("Vyhodnocení"), Panel5), "Label14");
+    Label14->setFixedHeight(35);
+    Label14->setAlignment(Qt::AlignCenter);
+    DesignFont(QLatin1String(TimesCE), 31).applyTo(Label14);
+    page->addWidget(Label14);
+
+    Panel6 = named(new QFrame(Panel5), "Panel6");
+    Panel6->setFixedHeight(141);
+    auto *columns = new QHBoxLayout(Panel6);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    Panel9 = column(Panel6, "Panel9", 11);
+    Panel7 = column(Panel6, "Panel7", 299);
+    Panel8 = column(Panel6, "Panel8", 28);
+    Panel11 = column(Panel6, "Panel11", 10);
+    Panel10 = column(Panel6, "Panel10", 92);
+    Panel12 = named(new QFrame(Panel6), "Panel12");
+    Panel12->setFixedWidth(157);
+    for (QFrame *f : {Panel9, Panel7, Panel8, Panel11, Panel10, Panel12})
+        columns->addWidget(f);
+    columns->addStretch();
+
+    const auto left = Qt::AlignLeft, right = Qt::AlignRight;
+    Label15 = rowLabel(Panel7, "Label15", QStringLiteral("Počet příkladů:"), left);
+    Label16 = rowLabel(Panel7, "Label16", QStringLiteral("Počet řešených příkladů:"), left);
+    Label17 = rowLabel(Panel7, "Label17",
+                       QStringLiteral("Počet úspěšně vyřešněšených příkladů:"), left);
+    Label18 = rowLabel(Panel7, "Label18",
+                       QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"), left);
+    Label19 = rowLabel(Panel7, "Label19", QStringLiteral("Procento úspěšnosti:"), left);
+    Label20 = rowLabel(Panel8, "Label20", QString(), right);
+    Label21 = rowLabel(Panel8, "Label21", QString(), right);
+    Label22 = rowLabel(Panel8, "Label22", QString(), right);
+    Label23 = rowLabel(Panel8, "Label23", QString(), right);
+    Label24 = rowLabel(Panel8, "Label24", QString(), right);
+    Gauge5 = gauge(Panel10, "Gauge5", "yellow", "aqua");
+    Gauge4 = gauge(Panel10, "Gauge4", "blue", "white");
+    Gauge3 = gauge(Panel10, "Gauge3", "lime", "red");
+    Gauge2 = gauge(Panel10, "Gauge2", "red", "lime");
+    Gauge1 = gauge(Panel10, "Gauge1", "lime", "red");
+    Gauge5->setRange(0, 10);
+    Gauge5->setValue(10);
+
+    auto *grade = new QVBoxLayout(Panel12);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setSpacing(0);
+    Label26 = named(new QLabel(QStringLiteral("Známka:"), Panel12), "Label26");
+    Label26->setFixedHeight(19);
+    Label26->setAlignment(Qt::AlignCenter);
+    TFont italic = DesignFont(QLatin1String(TimesCE), 16);
+    italic.font.setItalic(true);
+    italic.applyTo(Label26);
+    grade->addWidget(Label26);
+    Label25 = named(new QLabel(Panel12), "Label25");
+    Label25->setAlignment(Qt::AlignCenter);
+    DesignFont(QLatin1String(TimesCE), 93).applyTo(Label25);
+    grade->addWidget(Label25, 1);
+    ComboBox1 = named(new QComboBox(Panel12), "ComboBox1");
+    ComboBox1->addItems({QStringLiteral("Na základní škole"), QStringLiteral("Na střední škole")});
+    DesignFont(QLatin1String(TimesCE), 16, true).applyTo(ComboBox1);
+    ComboBox1->setGeometry(5, 112, 146, ComboBox1->sizeHint().height());
+    ComboBox1->raise();
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+    page->addWidget(Panel6);
+
+    Label27 = named(new QLabel(Panel5), "Label27");
+    Label27->setFixedHeight(21);
+    DesignFont(QLatin1String(TimesCE), 19).applyTo(Label27);
+    page->addWidget(Label27);
+    page->addStretch();
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), Panel5),
+                      "GroupBox1");
+    GroupBox1->setFixedHeight(134);
+    DesignFont(QLatin1String(TimesCE), 16).applyTo(GroupBox1);
+    auto *frame = new QVBoxLayout(GroupBox1);
+    frame->setContentsMargins(2, 2, 2, 2);
+    ListBox1 = named(new QListWidget(GroupBox1), "ListBox1");
+    ListBox1->setUniformItemSizes(true);
+    frame->addWidget(ListBox1);
+    page->addWidget(GroupBox1);
+
+    SpeedButton1 = named(new QToolButton(Panel5), "SpeedButton1");
+    SpeedButton1->setGeometry(569, 198, 27, 26);
+    SpeedButton1->setIcon(QIcon(QStringLiteral(":/kalko/printer.svg")));
+    SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->raise();
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+}
+
+void TForm1::UpdateEvaluation()
+{
+    const int problems = Setup.ProblemCount;
+    Label2->setText(QString::number(Exam.AnsweredCount));
+    Label21->setText(QString::number(Exam.AnsweredCount));
+    Label13->setText(QString::number(problems - Exam.AnsweredCount));
+    Label6->setText(QString::number(Exam.CorrectCount));
+    Label22->setText(QString::number(Exam.CorrectCount));
+    Label8->setText(QString::number(Exam.WrongCount));
+    Label23->setText(QString::number(Exam.WrongCount));
+
+    Label24->setText(SuccessPercentage(Exam.CorrectCount, Exam.AnsweredCount));
+    setGauge(Gauge4, problems, Exam.AnsweredCount);
+    setGauge(Gauge3, problems, Exam.CorrectCount);
+    setGauge(Gauge2, problems, Exam.WrongCount);
+    setGauge(Gauge1, 100, Label24->text().toInt());
+
+    Edit2->setText(QStringLiteral("?"));
+    Edit1->setText(QStringLiteral("?"));
+    Button1->setEnabled(false);
+
+    Exam.ElementaryScale = ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
+    Label25->setText(SchoolGrade(Exam.CorrectCount, problems, Exam.ElementaryScale));
+
+    if (Exam.AnsweredCount >= problems)
+        EndExamination();
+}
+
+void TForm1::ComboBox1Change()
+{
+    Exam.ElementaryScale = ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
+    Label25->setText(SchoolGrade(Exam.CorrectCount, Setup.ProblemCount, Exam.ElementaryScale));
+}
+
+void TForm1::SpeedButton1Click()
+{
+    QStringList lines;
+    lines.reserve(ListBox1->count());
+    for (int i = 0; i < ListBox1->count(); ++i)
+        lines << ListBox1->item(i)->text();
+    PrintWrongAnswers(lines, this);
+}

@@ -1,0 +1,517 @@
+#include "app/main_window.h"
+
+#include "about/about_box.h"
+#include "about/help.h"
+#include "app/answer.h"
+#include "app/answer_edit.h"
+#include "app/exam.h"
+#include "platform/key_preview.h"
+#include "platform/random.h"
+#include "platform/seam.h"
+#include "settings/settings_dialog.h"
+#include "settings/settings_file.h"
+#include "settings/setup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+const char *const TimesCE = "Times New Roman CE";
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A label of the status sentence is exactly as wide as its text, trailing
+// spaces included, so the sentence reads on without gaps or overlaps.
+class SentenceLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(text()), 20};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QLabel *statusLabel(QWidget *parent, const char *name, const QString &text, bool bold)
+{
+    auto *label = named(new SentenceLabel(text, parent), name);
+    DesignFont(QLatin1String(TimesCE), 15, bold).applyTo(label);
+    label->setFixedHeight(20);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+const QColor VerdictRight(0, 128, 0);
+const QColor VerdictWrong(255, 0, 0);
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kalko"));
+    label11Font = DesignFont(QLatin1String(TimesCE), 77);
+    DesignFont(QLatin1String(TimesCE), 11).applyTo(this);
+    ApplySurfaceColor(this, clBtnFace);
+
+    buildMenu();
+    buildClientArea();
+    resize(611, 413 + menuBar()->sizeHint().height());
+    new KeyPreview(this, [this](QKeyEvent *event) { FormKeyDown(event); });
+    FormCreate();
+}
+
+void TForm1::attach(TForm2 *settingsDialog, TAboutBox *aboutBox)
+{
+    Form2 = settingsDialog;
+    AboutBox = aboutBox;
+}
+
+void TForm1::buildMenu()
+{
+    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
+    // The menu keeps the desktop's font whatever font the window is given.
+    MainMenu1->setFont(QApplication::font("QMenuBar"));
+    setMenuBar(MainMenu1);
+
+    ZK = named(MainMenu1->addMenu(QStringLiteral("&Zkoušení")), "ZK");
+    ZK1 = named(ZK->addAction(QStringLiteral("&Nové zkoušení")), "ZK1");
+    ZK1->setShortcut(Qt::CTRL | Qt::Key_N);
+    ZK2 = named(ZK->addAction(QStringLiteral("&Ukončit toto zkoušení")), "ZK2");
+    ZK2->setShortcut(Qt::CTRL | Qt::Key_U);
+    ZK2->setEnabled(false);
+    N2 = named(ZK->addSeparator(), "N2");
+    ZK3 = named(ZK->addAction(QStringLiteral("U&končit program")), "ZK3");
+    ZK3->setShortcut(Qt::CTRL | Qt::Key_K);
+
+    NS = named(MainMenu1->addAction(QStringLiteral("&Nastavení")), "NS");
+
+    NA = named(MainMenu1->addMenu(QStringLiteral("N&ápověda")), "NA");
+    NA1 = named(NA->addAction(QStringLiteral("&Návod")), "NA1");
+    N1 = named(NA->addSeparator(), "N1");
+    NA2 = named(NA->addAction(QStringLiteral("&O programu...")), "NA2");
+
+    // The shortcuts must work while the menu bar is hidden behind nothing
+    // but also when the focus is in an answer box.
+    for (QAction *a : {ZK1, ZK2, ZK3})
+        addAction(a);
+
+    connect(ZK1, &QAction::triggered, this, &TForm1::ZK1Click);
+    connect(ZK2, &QAction::triggered, this, &TForm1::ZK2Click);
+    connect(ZK3, &QAction::triggered, this, &TForm1::ZK3Click);
+    connect(NS, &QAction::triggered, this, &TForm1::NSClick);
+    connect(NA1, &QAction::triggered, this, &TForm1::NA1Click);
+    connect(NA2, &QAction::triggered, this, &TForm1::NA2Click);
+}
+
+void TForm1::buildClientArea()
+{
+    Client = named(new QWidget(this), "Client");
+    setCentralWidget(Client);
+    Client->installEventFilter(this);
+
+    Bevel1 = named(new QFrame(Client), "Bevel1");
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    buildStatusLine();
+
+    Label10 = named(new QLabel(QStringLiteral("1 + 1 = ?"), Client), "Label10");
+    Label10->setAlignment(Qt::AlignCenter);
+    DesignFont(QLatin1String(TimesCE), 77).applyTo(Label10);
+    Label10->setGeometry(0, 48, 611, 88);
+
+    Label11 = named(new QLabel(Client), "Label11");
+    label11Font.applyTo(Label11);
+    Label11->setGeometry(147, 159, 19, 88);
+    Label11->hide();
+
+    const TFont answerFont = DesignFont(QLatin1String(TimesCE), 77);
+    Edit1 = named(new AnswerEdit(QStringLiteral("?"), Client), "Edit1");
+    Edit2 = named(new AnswerEdit(QStringLiteral("?"), Client), "Edit2");
+    for (AnswerEdit *edit : {Edit1, Edit2}) {
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        answerFont.applyTo(edit);
+        connect(edit, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+        connect(edit, &AnswerEdit::enterPressed, this, &TForm1::enterInAnswerBox);
+    }
+    Edit1->setGeometry(0, 146, 603, 84);
+    Edit2->setGeometry(327, 146, 295, 84);
+    Edit2->setToolTip(QStringLiteral("Zbytek po dělění"));
+    Edit2->hide();
+    fitAnswerBoxHeights();
+
+    Button1 = named(new QPushButton(QStringLiteral("OK"), Client), "Button1");
+    DesignFont(QLatin1String(TimesCE), 31, true).applyTo(Button1);
+    Button1->setGeometry(168, 278, 291, 66);
+    Button1->setDefault(true);
+    Button1->setEnabled(false);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button1);
+
+    StatusBar1 = named(new QStatusBar(Client), "StatusBar1");
+    StatusBar1->setFixedHeight(19);
+
+    Panel4 = named(new QLabel(QStringLiteral("Kalko"), Client), "Panel4");
+    Panel4->setAlignment(Qt::AlignCenter);
+    Panel4->setAutoFillBackground(true);
+    DesignFont(QLatin1String(TimesCE), 93).applyTo(Panel4);
+    Panel4->setGeometry(0, 0, 603, 359);
+    Panel4->hide();
+    buildEvaluationPage();
+}
+
+void TForm1::buildStatusLine()
+{
+    Panel1 = named(new QFrame(Client), "Panel1");
+    auto *column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel2 = named(new QFrame(Panel1), "Panel2");
+    Panel2->setFixedHeight(9);
+    column->addWidget(Panel2);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    Panel3 = named(new QFrame(Panel1), "Panel3");
+    Panel3->setFixedWidth(9);
+    row->addWidget(Panel3);
+    Label1 = statusLabel(Panel1, "Label1", QStringLiteral("Právě řešíš příklad číslo "), false);
+    Label2 = statusLabel(Panel1, "Label2", QString(), true);
+    Label3 = statusLabel(Panel1, "Label3", QStringLiteral(" z celokého počtu "), false);
+    Label4 = statusLabel(Panel1, "Label4", QString(), true);
+    Label12 = statusLabel(Panel1, "Label12", QStringLiteral(" tudíž ještě zbývá "), false);
+    Label13 = statusLabel(Panel1, "Label13", QString(), true);
+    Label5 = statusLabel(Panel1, "Label5", QStringLiteral(" a zatím máš správně "), false);
+    Label6 = statusLabel(Panel1, "Label6", QString(), true);
+    Label7 = statusLabel(Panel1, "Label7", QStringLiteral(" a "), false);
+    Label8 = statusLabel(Panel1, "Label8", QString(), true);
+    Label9 = statusLabel(Panel1, "Label9", QStringLiteral(" špatně."), false);
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label12, Label13, Label5, Label6, Label7,
+                      Label8, Label9})
+        row->addWidget(l);
+    row->addStretch();
+    column->addLayout(row);
+    column->addStretch();
+
+    Panel13 = named(new QLabel(Panel1), "Panel13");
+    Panel13->setFixedHeight(17);
+    DesignFont(QLatin1String(TimesCE), 12).applyTo(Panel13);
+    auto *strip = new QHBoxLayout(Panel13);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addStretch();
+    Panel14 = named(new QLabel(Panel13), "Panel14");
+    Panel14->setFixedWidth(257);
+    Panel14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DesignFont(QLatin1String(TimesCE), 16).applyTo(Panel14);
+    strip->addWidget(Panel14);
+    column->addWidget(Panel13);
+}
+
+void TForm1::fitAnswerBoxHeights()
+{
+    // A box is as high as its font plus its frame: 84 for the designed 77.
+    for (AnswerEdit *edit : {Edit1, Edit2}) {
+        const int pixels = edit->font().pointSize() > 0 ? PointsToPixels(edit->font().pointSize())
+                                                        : edit->font().pixelSize();
+        edit->resize(edit->width(), pixels + 7);
+    }
+}
+
+void TForm1::FormCreate()
+{
+    SeedRandomFromClock();
+    DefaultSetup(label11Font);
+    ComboBox1->setCurrentIndex(0);
+    Exam.TestRunning = false;
+    Panel4->move(0, 2);
+    Panel4->show();
+    LoadSetupFile();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!centred) {
+        centred = true;
+        if (QScreen *s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    FormPaint();
+    QMainWindow::paintEvent(event);
+}
+
+void TForm1::FormPaint()
+{
+    if (Exam.FirstPaintDone || !Form2)
+        return;
+    Form2->UlozSetup(1);
+    Form2->UlozSetup(2);
+    Exam.FirstPaintDone = true;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!Seam::instance().confirm(QStringLiteral("Confirm"),
+                                  QStringLiteral("Opavdu si přeješ skončit?"))) {
+        event->ignore();
+        return;
+    }
+    SaveSetupFile();
+    event->accept();
+    emit closed();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Client && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1)
+        OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.htm"));
+}
+
+void TForm1::DrawProblem() { ::DrawProblem(Setup); }
+
+void TForm1::ZK1Click()
+{
+    Exam.TestRunning = true;
+    Panel14->clear();
+    Exam.AnsweredCount = Exam.CorrectCount = Exam.WrongCount = 0;
+    DrawProblem();
+    Label4->setText(QString::number(Setup.ProblemCount));
+    Label20->setText(QString::number(Setup.ProblemCount));
+    Label27->setText(ExamSummary(Setup));
+    Panel13->setText(RunningSummary(Label27->text()));
+    NS->setEnabled(false);
+    ZK2->setEnabled(true);
+    ListBox1->clear();
+    NapisPriklad();
+    // Typing replaces the "?"; the focus stays where it is unless it was on
+    // something the examination has just covered or uncovered.
+    QWidget *focus = focusWidget();
+    if (focus != Edit1 && focus != Edit2 && focus != Button1)
+        Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm1::ZK2Click() { EndExamination(); }
+
+void TForm1::ZK3Click() { close(); }
+
+void TForm1::NSClick()
+{
+    if (Form2)
+        Form2->show();
+}
+
+void TForm1::NA1Click() { OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.htm")); }
+
+void TForm1::NA2Click()
+{
+    if (AboutBox)
+        AboutBox->show();
+}
+
+void TForm1::EndExamination()
+{
+    Exam.TestRunning = false;
+    NS->setEnabled(true);
+    FormResize();
+    ZK2->setEnabled(false);
+    Panel5->show();
+}
+
+void TForm1::NapisPriklad()
+{
+    ComputeExpected(Setup);
+    Edit2->hide();
+    if (Exam.CurrentOp == opDiv) {
+        FormResize();
+        Edit2->show();
+    }
+    FormResize();
+    Label10->setText(ProblemText());
+    FitProblemText();
+    UpdateEvaluation();
+}
+
+void TForm1::setProblemPoints(int points)
+{
+    problemPoints = points;
+    QFont f = Label10->font();
+    if (points > 0)
+        f.setPointSize(points);
+    else
+        f.setPixelSize(1); // Qt has no font of 0 points; this is as close.
+    Label10->setFont(f);
+}
+
+void TForm1::FitProblemText()
+{
+    const int w = Client->width();
+    const QString text = Label10->text();
+    int points = 50;
+    QFont f = Label10->font();
+    auto width = [&](int size) {
+        f.setPointSize(size);
+        return QFontMetrics(f).horizontalAdvance(text);
+    };
+    while (points > 0 && width(points) > w)
+        --points;
+    setProblemPoints(points);
+    Label10->resize(Label10->width(), 75);
+}
+
+void TForm1::FormResize()
+{
+    const int w = Client->width();
+    const int h = Client->height();
+
+    // The bands aligned to the top and the bottom follow the width.
+    Bevel1->setGeometry(0, 0, w, 2);
+    Panel1->setGeometry(0, 2, w, 46);
+    Label10->setGeometry(0, 48, w, Label10->height());
+    StatusBar1->setGeometry(0, h - StatusBar1->height(), w, StatusBar1->height());
+
+    FitProblemText();
+    Edit1->setGeometry(0, Edit1->y(), w, Edit1->height());
+    if (Exam.TestRunning && Exam.CurrentOp == opDiv) {
+        Edit1->resize(w / 2 - 1, Edit1->height());
+        Edit2->setGeometry(Edit1->x() + Edit1->width(), Edit1->y(), w / 2, Edit2->height());
+    }
+    Button1->move(w / 2 - Button1->width() / 2, Edit1->y() + Edit1->height() + 10);
+
+    if (Exam.TestRunning) {
+        Panel4->hide();
+    } else {
+        Panel4->setGeometry(0, 2, w - 1, h - StatusBar1->height() - 3);
+        // Keys typed into a covered box would answer behind the cover.
+        if (Edit1->hasFocus() || Edit2->hasFocus() || Button1->hasFocus())
+            Panel4->setFocus();
+        Panel4->show();
+        Panel4->raise();
+    }
+    // Label27 spans Panel5 through its layout, whatever width it is given.
+}
+
+void TForm1::Edit1Change()
+{
+    const bool ok = IsAcceptableAnswer(Edit1->text()) &&
+                    (Edit2->isHidden() || IsAcceptableAnswer(Edit2->text()));
+    Button1->setEnabled(ok);
+}
+
+void TForm1::enterInAnswerBox()
+{
+    if (Button1->isEnabled())
+        Button1->click();
+}
+
+void TForm1::Button1Click()
+{
+    bool right;
+    const auto quotient = ConvertAnswer(Edit1->text());
+    if (!quotient) {
+        ShowError(NotAnIntegerMessage(Edit1->text()));
+        return;
+    }
+    if (Exam.CurrentOp == opDiv) {
+        right = false;
+        if (*quotient == Exam.ExpectedResult) {
+            const auto remainder = ConvertAnswer(Edit2->text());
+            if (!remainder) {
+                ShowError(NotAnIntegerMessage(Edit2->text()));
+                return;
+            }
+            right = *remainder == Exam.ExpectedRemainder;
+        }
+    } else {
+        right = *quotient == Exam.ExpectedResult;
+    }
+
+    QPalette verdict = Panel14->palette();
+    if (right) {
+        ++Exam.CorrectCount;
+        verdict.setColor(QPalette::WindowText, VerdictRight);
+        Panel14->setPalette(verdict);
+        Panel14->setText(QStringLiteral("Minulý příklad byl zodpovězen správně."));
+    } else {
+        ++Exam.WrongCount;
+        verdict.setColor(QPalette::WindowText, VerdictWrong);
+        Panel14->setPalette(verdict);
+        Panel14->setText(QStringLiteral("Minulý příklad byl zodpovězen chybně."));
+        QString answer = Edit1->text();
+        QString expected = QString::number(Exam.ExpectedResult);
+        if (Exam.CurrentOp == opDiv) {
+            answer += QStringLiteral("; ") + Edit2->text();
+            expected += QStringLiteral("; ") + QString::number(Exam.ExpectedRemainder);
+        }
+        ListBox1->addItem(
+            WrongAnswerLine(Exam.AnsweredCount + 1, Label10->text(), answer, expected));
+    }
+    ++Exam.AnsweredCount;
+    DrawProblem();
+    NapisPriklad();
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm1::ApplySetup(const TSetup &setup)
+{
+    const TFont labelFont = SetupFontToFont(setup.LabelFont);
+    const TFont windowFont = SetupFontToFont(setup.WindowFont);
+
+    ApplySurfaceColor(this, setup.BackgroundColor);
+    labelFont.applyTo(this);
+    labelFont.applyTo(Label10);
+    for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Edit2, ListBox1}) {
+        ApplyControlColor(box, setup.WindowColor);
+        windowFont.applyTo(box);
+    }
+    ApplyControlColor(ComboBox1, setup.WindowColor);
+    ApplyTextColor(ComboBox1, setup.WindowFont.Color);
+    QFont list = ListBox1->font();
+    list.setPointSize(10);
+    ListBox1->setFont(list);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Label1,  Label2,  Label3,  Label4,  Label5,  Label6,  Label7,  Label8,
+             Label9,  Label12, Label13, Label15, Label14, Label16, Label17, Label18,
+             Label19, Label20, Label21, Label22, Label23, Label24, Label25, Label26,
+             Label27, Panel4,  Panel14, Panel13, GroupBox1})
+        ApplyTextColor(w, setup.LabelFont.Color);
+    // The boxes follow their font's height; "OK" moves only at the next layout.
+    fitAnswerBoxHeights();
+}

@@ -1,0 +1,28 @@
+#include "app/program.h"
+
+#include "about/about_box.h"
+#include "app/main_window.h"
+#include "settings/settings_dialog.h"
+#include "settings/setup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+Program::Program()
+{
+    Form1 = std::make_unique<TForm1>();
+    TForm1 *main = Form1.get();
+    Form2 = std::make_unique<TForm2>([main] { main->ApplySetup(Setup); });
+    AboutBox = std::make_unique<TAboutBox>();
+    Form1->attach(Form2.get(), AboutBox.get());
+}
+
+Program::~Program() = default;
+
+void PrepareApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("Kalko"));
+    app.setOrganizationName(QStringLiteral("KORVEL company"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/kalko/kalko.svg")));
+    RegisterFontSubstitutions();
+}

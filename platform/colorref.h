@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <cstdint>
+
+// A colour as the settings record stores it: 0x00BBGGRR for an RGB colour,
+// 0x80000000 + n for the desktop's colour number n, which follows the style.
+using TColor = std::uint32_t;
+
+constexpr TColor clSystemColor = 0x80000000u;
+constexpr TColor clWindow = clSystemColor + 5;
+constexpr TColor clWindowText = clSystemColor + 8;
+constexpr TColor clBtnFace = clSystemColor + 15;
+constexpr TColor clBlack = 0x00000000u;
+constexpr TColor clSilver = 0x00C0C0C0u;
+constexpr TColor clWhite = 0x00FFFFFFu;
+
+constexpr TColor RGBColor(int r, int g, int b)
+{
+    return TColor(r & 0xFF) | TColor(g & 0xFF) << 8 | TColor(b & 0xFF) << 16;
+}
+
+// Resolves a system colour through the running style's palette.
+QColor ColorToQColor(TColor color);
+TColor QColorToColor(const QColor &color);

@@ -1,0 +1,86 @@
+#include "platform/seam.h"
+
+#include "platform/font_picker.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+class DesktopSeam final : public Seam {
+public:
+    void errorBox(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok);
+        box.exec();
+    }
+
+    void messageBox(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok);
+        box.exec();
+    }
+
+    bool confirm(const QString &caption, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text);
+        QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+
+    std::optional<QColor> pickColor(const QColor &initial, QWidget *parent) override
+    {
+        const QColor c = QColorDialog::getColor(initial, parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+    std::optional<TFont> pickFont(const TFont &initial, QWidget *parent) override
+    {
+        FontPicker picker(initial, parent);
+        if (picker.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return picker.chosen();
+    }
+
+    bool printDialog(QPrinter *printer, QWidget *parent) override
+    {
+        QPrintDialog dialog(printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+Seam *installed = nullptr;
+
+} // namespace
+
+Seam &Seam::instance()
+{
+    static DesktopSeam desktop;
+    return installed ? *installed : desktop;
+}
+
+void Seam::setInstance(Seam *seam) { installed = seam; }
+
+QString WithFullStop(const QString &text)
+{
+    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
+        return text + QLatin1Char('.');
+    return text;
+}
+
+void ShowError(const QString &text) { Seam::instance().errorBox(WithFullStop(text)); }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/colorref.h"
+
+#include <QFont>
+#include <cstdint>
+
+class QWidget;
+
+constexpr std::uint8_t DEFAULT_CHARSET = 1;
+constexpr std::uint8_t EASTEUROPE_CHARSET = 238;
+
+// A font as the settings know it: a QFont has no colour and no character set,
+// so they travel beside it. The colour stays a colour reference, so that a
+// system colour keeps following the style.
+struct TFont {
+    QFont font;
+    TColor color = clWindowText;
+    std::uint8_t charset = DEFAULT_CHARSET;
+
+    // Gives the widget this font and this text colour.
+    void applyTo(QWidget *widget) const;
+
+    bool operator==(const TFont &other) const = default;
+};
+
+// Points to the pixel height at 96 dpi and back, halves away from zero.
+int PointsToPixels(int points);
+int PixelsToPoints(int pixels);
+
+// A font of the given face and designed pixel height, with no style.
+TFont DesignFont(const QString &face, int pixelHeight, bool bold = false);
+
+void ApplyTextColor(QWidget *widget, TColor color);
+// The colour of a surface: a window or a panel.
+void ApplySurfaceColor(QWidget *widget, TColor color);
+// The colour of a box's inside: an entry box, a list, a drop-down.
+void ApplyControlColor(QWidget *widget, TColor color);
+
+// Maps the Windows face names the settings may hold onto installed families.
+void RegisterFontSubstitutions();

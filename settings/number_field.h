@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSpinBox>
+
+// A bounded whole-number field that takes digits, signs and the decimal
+// separator, reads anything that is no whole number as its lower bound, and
+// pulls every value into its bounds.
+class NumberField : public QSpinBox {
+    Q_OBJECT
+public:
+    NumberField(int minimum, int maximum, int value, QWidget *parent = nullptr);
+
+    // The value the text stands for, pulled into the bounds.
+    int read() const;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override;
+    int valueFromText(const QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool allowed(QChar c) const;
+};

@@ -1,0 +1,352 @@
+#include "settings/settings_dialog.h"
+
+#include "about/help.h"
+#include "platform/key_preview.h"
+#include "platform/seam.h"
+#include "settings/number_field.h"
+#include "settings/setup.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RangeLimit = 44500;
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+template <typename W> W *placed(W *widget, const char *name, int x, int y, int w, int h)
+{
+    named(widget, name)->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect r)
+{
+    return placed(new QPushButton(caption, parent), name, r.x(), r.y(), r.width(), r.height());
+}
+
+} // namespace
+
+TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
+    : QDialog(parent), applyToMainWindow(std::move(applyToMainWindow))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Nastavení"));
+    setModal(false);
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12).font);
+    label8Font = DesignFont(QStringLiteral("Times New Roman CE"), 75);
+    FontDialog1 = FontDialog2 = label8Font;
+
+    GroupBox1 = placed(new QGroupBox(QStringLiteral(" Co zkoušet "), this), "GroupBox1", 261, 0,
+                       120, 184);
+    const std::pair<QCheckBox **, std::pair<const char *, const char *>> boxes[] = {
+        {&CheckBox1, {"CheckBox1", "Sčítání"}},     {&CheckBox2, {"CheckBox2", "Odčítání"}},
+        {&CheckBox3, {"CheckBox3", "Násobení"}},    {&CheckBox4, {"CheckBox4", "Dělení"}},
+        {&CheckBox6, {"CheckBox6", "Římská čísla"}}, {&CheckBox7, {"CheckBox7", "Čísla slovy"}},
+    };
+    int top = 21;
+    for (const auto &[box, texts] : boxes) {
+        *box = placed(new QCheckBox(QString::fromUtf8(texts.second), GroupBox1), texts.first, 20,
+                      top, 96, 20);
+        top += 27;
+    }
+    CheckBox1->setChecked(true);
+
+    GroupBox2 = placed(new QGroupBox(QStringLiteral(" Rozsah "), this), "GroupBox2", 0, 0, 259,
+                       184);
+    GroupBox4 = placed(new QGroupBox(QStringLiteral(" První číslo - menšenec, dělenec, římsky "),
+                                     GroupBox2),
+                       "GroupBox4", 2, 15, 255, 56);
+    Label1 = placed(new QLabel(QStringLiteral("Min."), GroupBox4), "Label1", 2, 27, 24, 13);
+    Label2 = placed(new QLabel(QStringLiteral("Max."), GroupBox4), "Label2", 112, 27, 26, 13);
+    SpinEdit1 = placed(new NumberField(-RangeLimit, RangeLimit, 0, GroupBox4), "SpinEdit1", 27,
+                       22, 78, 22);
+    SpinEdit2 = placed(new NumberField(-RangeLimit, RangeLimit, 10, GroupBox4), "SpinEdit2", 139,
+                       22, 78, 22);
+    Button8 = button(GroupBox4, "Button8", QStringLiteral("Max"), {221, 21, 28, 25});
+
+    GroupBox3 = placed(new QGroupBox(QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "),
+                                     GroupBox2),
+                       "GroupBox3", 2, 71, 255, 54);
+    Label3 = placed(new QLabel(QStringLiteral("Min."), GroupBox3), "Label3", 2, 27, 24, 13);
+    Label4 = placed(new QLabel(QStringLiteral("Max."), GroupBox3), "Label4", 112, 27, 26, 13);
+    SpinEdit3 = placed(new NumberField(-RangeLimit, RangeLimit, 0, GroupBox3), "SpinEdit3", 27,
+                       22, 78, 22);
+    SpinEdit4 = placed(new NumberField(-RangeLimit, RangeLimit, 10, GroupBox3), "SpinEdit4", 139,
+                       22, 78, 22);
+    Button9 = button(GroupBox3, "Button9", QStringLiteral("Max"), {221, 21, 28, 25});
+
+    GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6",
+                       2, 125, 105, 57);
+    SpinEdit5 = placed(new NumberField(1, 10000, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
+    Button7 = button(GroupBox2, "Button7", QStringLiteral("Standardní nastavení"),
+                     {118, 141, 130, 29});
+
+    GroupBox7 = placed(new QGroupBox(QStringLiteral(" Barvy a fonty "), this), "GroupBox7", 0,
+                       184, 259, 127);
+    Button1 = button(GroupBox7, "Button1", QStringLiteral("Barva pozadí"), {19, 23, 85, 20});
+    Button2 = button(GroupBox7, "Button2", QStringLiteral("Barva oken"), {19, 47, 85, 21});
+    Button3 = button(GroupBox7, "Button3", QStringLiteral("Fonty"), {19, 72, 85, 20});
+    Button4 = button(GroupBox7, "Button4", QStringLiteral("Font v oknech"), {19, 97, 85, 20});
+    GroupBox8 = placed(new QGroupBox(QStringLiteral(" Ukázky "), GroupBox7), "GroupBox8", 124,
+                       13, 128, 108);
+    auto *frame = new QVBoxLayout(GroupBox8);
+    frame->setContentsMargins(2, 14, 2, 2);
+    Panel1 = named(new QWidget(GroupBox8), "Panel1");
+    Panel1->setAutoFillBackground(true);
+    frame->addWidget(Panel1);
+    auto *preview = new QVBoxLayout(Panel1);
+    preview->setContentsMargins(0, 0, 0, 0);
+    preview->setSpacing(0);
+    Label6 = named(new QLabel(QStringLiteral("Takhle nějak to bude"), Panel1), "Label6");
+    Label7 = named(new QLabel(QStringLiteral("vypadat v na ploše."), Panel1), "Label7");
+    for (QLabel *l : {Label6, Label7}) {
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        preview->addWidget(l);
+    }
+    preview->addStretch();
+    Memo1 = named(new QTextEdit(Panel1), "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setFixedHeight(54);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setPlainText(QStringLiteral("Zde je ukáka toho, \njak to asi bude \nvypadat v okně."));
+    Memo1->selectAll();
+    Memo1->setAlignment(Qt::AlignCenter);
+    Memo1->setTextCursor(QTextCursor(Memo1->document()));
+    preview->addWidget(Memo1);
+
+    Button5 = button(this, "Button5", QStringLiteral("OK"), {279, 206, 85, 29});
+    QFont bold = Button5->font();
+    bold.setBold(true);
+    Button5->setFont(bold);
+    Button5->setDefault(true);
+    Button5->setAutoDefault(true);
+    Button6 = button(this, "Button6", QStringLiteral("Storno"), {279, 262, 85, 29});
+    Button6->setAutoDefault(false);
+
+    Label8 = named(new QLabel(this), "Label8");
+    Label8->move(364, 220);
+    label8Font.applyTo(Label8);
+    Label8->hide();
+
+    setTabOrder(CheckBox7, SpinEdit1);
+    setTabOrder(SpinEdit1, SpinEdit2);
+    setTabOrder(SpinEdit2, Button8);
+    setTabOrder(Button8, SpinEdit3);
+    setTabOrder(SpinEdit3, SpinEdit4);
+    setTabOrder(SpinEdit4, Button9);
+    setTabOrder(Button9, SpinEdit5);
+    setTabOrder(SpinEdit5, Button7);
+    setTabOrder(Button7, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, Button5);
+    setTabOrder(Button5, Button6);
+    setTabOrder(Button6, CheckBox1);
+    setFixedSize(383, 313);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm2::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
+    new KeyPreview(this, [this](QKeyEvent *event) { FormKeyDown(event); });
+}
+
+void TForm2::showPreviewFonts(const TFont &label, const TFont &window)
+{
+    label.applyTo(Panel1);
+    window.applyTo(Memo1);
+}
+
+void TForm2::setPreviewPoints(int points)
+{
+    for (QWidget *w : {Panel1, static_cast<QWidget *>(Memo1)}) {
+        QFont f = w->font();
+        f.setPointSize(points);
+        w->setFont(f);
+    }
+}
+
+void TForm2::UlozSetup(std::uint8_t mode)
+{
+    switch (mode) {
+    case 1: {
+        SpinEdit5->setValue(Setup.ProblemCount);
+        CheckBox1->setChecked(Setup.UseAdd != 0);
+        CheckBox2->setChecked(Setup.UseSub != 0);
+        CheckBox3->setChecked(Setup.UseMul != 0);
+        CheckBox4->setChecked(Setup.UseDiv != 0);
+        CheckBox6->setChecked(Setup.UseRoman != 0);
+        CheckBox7->setChecked(Setup.UseWords != 0);
+        SpinEdit1->setValue(Setup.FirstMin);
+        SpinEdit2->setValue(Setup.FirstMax);
+        SpinEdit3->setValue(Setup.SecondMin);
+        SpinEdit4->setValue(Setup.SecondMax);
+        ApplySurfaceColor(Panel1, Setup.BackgroundColor);
+        ApplyControlColor(Memo1, Setup.WindowColor);
+        showPreviewFonts(SetupFontToFont(Setup.LabelFont), SetupFontToFont(Setup.WindowFont));
+        ColorDialog1 = Setup.BackgroundColor;
+        ColorDialog2 = Setup.WindowColor;
+        FontDialog1 = SetupFontToFont(Setup.LabelFont);
+        FontDialog2 = SetupFontToFont(Setup.WindowFont);
+        break;
+    }
+    case 2: {
+        if (SpinEdit1->read() > SpinEdit2->read())
+            SpinEdit1->setValue(SpinEdit2->read());
+        if (SpinEdit3->read() > SpinEdit4->read())
+            SpinEdit3->setValue(SpinEdit4->read());
+        if (SpinEdit3->read() == 0 && SpinEdit4->read() == 0)
+            CheckBox4->setChecked(false);
+
+        Setup.ProblemCount = SpinEdit5->read();
+        Setup.UseAdd = CheckBox1->isChecked();
+        Setup.UseSub = CheckBox2->isChecked();
+        Setup.UseMul = CheckBox3->isChecked();
+        Setup.UseDiv = CheckBox4->isChecked();
+        Setup.UseWords = CheckBox7->isChecked();
+        Setup.FirstMin = SpinEdit1->read();
+        Setup.FirstMax = SpinEdit2->read();
+        Setup.SecondMin = SpinEdit3->read();
+        Setup.SecondMax = SpinEdit4->read();
+        Setup.UseRoman = CheckBox6->isChecked() && Setup.FirstMax >= 1 && Setup.FirstMin <= 3998;
+        Setup.BackgroundColor = ColorDialog1;
+        Setup.WindowColor = ColorDialog2;
+        Setup.LabelFont = FontToSetupFont(FontDialog1);
+        Setup.WindowFont = FontToSetupFont(FontDialog2);
+        if (!(Setup.UseAdd || Setup.UseSub || Setup.UseMul || Setup.UseDiv || Setup.UseRoman ||
+              Setup.UseWords))
+            Setup.UseAdd = 1;
+        BuildOps();
+        if (applyToMainWindow)
+            applyToMainWindow();
+        break;
+    }
+    case 3: {
+        SpinEdit5->setValue(10);
+        CheckBox1->setChecked(true);
+        for (QCheckBox *box : {CheckBox2, CheckBox3, CheckBox4, CheckBox6, CheckBox7})
+            box->setChecked(false);
+        SpinEdit1->setValue(0);
+        SpinEdit2->setValue(10);
+        SpinEdit3->setValue(0);
+        SpinEdit4->setValue(10);
+        ApplySurfaceColor(Panel1, clSilver);
+        ApplyControlColor(Memo1, clWhite);
+        showPreviewFonts(label8Font, label8Font);
+        ColorDialog1 = clSilver;
+        ColorDialog2 = clWhite;
+        FontDialog1 = FontDialog2 = label8Font;
+        setPreviewPoints(9);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::FormShow()
+{
+    UlozSetup(1);
+    setPreviewPoints(9);
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // "Storno" is not bound to Escape; Escape leaves the dialog open.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1)
+        OpenHelpPage(QStringLiteral("Help/Darid/Kalko/Nastaveni/index.htm"));
+}
+
+void TForm2::Button1Click()
+{
+    if (auto c = Seam::instance().pickColor(ColorToQColor(ColorDialog1), this)) {
+        ColorDialog1 = QColorToColor(*c);
+        ApplySurfaceColor(Panel1, ColorDialog1);
+    }
+}
+
+void TForm2::Button2Click()
+{
+    if (auto c = Seam::instance().pickColor(ColorToQColor(ColorDialog2), this)) {
+        ColorDialog2 = QColorToColor(*c);
+        ApplyControlColor(Memo1, ColorDialog2);
+    }
+}
+
+void TForm2::Button3Click()
+{
+    if (auto f = Seam::instance().pickFont(FontDialog1, this)) {
+        FontDialog1 = *f;
+        f->applyTo(Panel1);
+        setPreviewPoints(9);
+    }
+}
+
+void TForm2::Button4Click()
+{
+    if (auto f = Seam::instance().pickFont(FontDialog2, this)) {
+        FontDialog2 = *f;
+        f->applyTo(Memo1);
+        setPreviewPoints(9);
+    }
+}
+
+void TForm2::Button5Click()
+{
+    UlozSetup(2);
+    hide();
+}
+
+void TForm2::Button6Click()
+{
+    UlozSetup(1);
+    hide();
+}
+
+void TForm2::Button7Click() { UlozSetup(3); }
+
+void TForm2::Button8Click()
+{
+    SpinEdit1->setValue(-RangeLimit);
+    SpinEdit2->setValue(RangeLimit);
+}
+
+void TForm2::Button9Click()
+{
+    SpinEdit3->setValue(-RangeLimit);
+    SpinEdit4->setValue(RangeLimit);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/tfont.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+class NumberField;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QWidget;
+
+// The modeless settings dialog. Its controls hold a working copy of the
+// settings; Setup changes only in UlozSetup(2), which also hands the record
+// to the main window through the function given at construction.
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(std::function<void()> applyToMainWindow, QWidget *parent = nullptr);
+
+    // 1: record into dialog; 2: dialog into record, applied to the main
+    // window; 3: standard settings into the dialog only.
+    void UlozSetup(std::uint8_t mode);
+
+    // The pickers' working copies.
+    TColor ColorDialog1 = clSilver;
+    TColor ColorDialog2 = clWhite;
+    TFont FontDialog1;
+    TFont FontDialog2;
+
+    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox6, *GroupBox7, *GroupBox8;
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox6, *CheckBox7;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8;
+    NumberField *SpinEdit1, *SpinEdit2, *SpinEdit3, *SpinEdit4, *SpinEdit5;
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
+        *Button9;
+    QWidget *Panel1;
+    QTextEdit *Memo1;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormShow();
+    void FormKeyDown(QKeyEvent *event);
+    void showPreviewFonts(const TFont &label, const TFont &window);
+    void setPreviewPoints(int points);
+
+    std::function<void()> applyToMainWindow;
+    TFont label8Font;
+};

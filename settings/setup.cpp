@@ -1,0 +1,73 @@
+#include "settings/setup.h"
+
+#include "platform/cp1250.h"
+
+#include <algorithm>
+#include <cstring>
+
+TSetup Setup{};
+
+void DefaultSetup(const TFont &defaultFont)
+{
+    Setup.ProblemCount = 10;
+    Setup.UseAdd = 1;
+    Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman = Setup.UseWords = 0;
+    Setup.FirstMin = 0;
+    Setup.FirstMax = 10;
+    Setup.SecondMin = 0;
+    Setup.SecondMax = 10;
+    Setup.BackgroundColor = clSilver;
+    Setup.WindowColor = clWhite;
+    Setup.LabelFont = FontToSetupFont(defaultFont);
+    Setup.WindowFont = Setup.LabelFont;
+    Setup.Ops[0] = opAdd;
+    std::fill(Setup.Ops + 1, Setup.Ops + OpSlots, opNone);
+    Setup.OpLast = 0;
+}
+
+void BuildOps()
+{
+    const std::pair<std::uint8_t, std::uint8_t> kinds[] = {
+        {Setup.UseAdd, opAdd}, {Setup.UseSub, opSub},     {Setup.UseMul, opMul},
+        {Setup.UseDiv, opDiv}, {Setup.UseRoman, opRoman}, {Setup.UseWords, opWords},
+    };
+    int i = -1;
+    for (const auto &[flag, code] : kinds) {
+        if (flag)
+            Setup.Ops[++i] = code;
+    }
+    Setup.OpLast = std::uint8_t(i);
+    std::fill(Setup.Ops + i + 1, Setup.Ops + OpSlots, opNone);
+}
+
+TSetupFont FontToSetupFont(const TFont &font)
+{
+    TSetupFont d{};
+    d.Charset = font.charset;
+    const QByteArray name = ToCp1250(font.font.family()).left(int(sizeof d.Name));
+    d.NameLength = std::uint8_t(name.size());
+    std::memcpy(d.Name, name.constData(), size_t(name.size()));
+    d.Color = font.color;
+    d.Size = std::uint8_t(font.font.pointSize());
+    d.Bold = font.font.bold() ? 1 : 0;
+    d.Italic = font.font.italic() ? 1 : 0;
+    d.Underline = font.font.underline() ? 1 : 0;
+    d.StrikeOut = font.font.strikeOut() ? 1 : 0;
+    return d;
+}
+
+TFont SetupFontToFont(const TSetupFont &d)
+{
+    TFont f;
+    f.charset = d.Charset;
+    const int length = std::min<int>(d.NameLength, int(sizeof d.Name));
+    f.font = QFont(FromCp1250(QByteArray(d.Name, length)));
+    f.color = d.Color;
+    // A QFont cannot be 0 points; a damaged record's 0 shows at 1.
+    f.font.setPointSize(std::max<int>(d.Size, 1));
+    f.font.setBold(d.Bold != 0);
+    f.font.setItalic(d.Italic != 0);
+    f.font.setUnderline(d.Underline != 0);
+    f.font.setStrikeOut(d.StrikeOut != 0);
+    return f;
+}

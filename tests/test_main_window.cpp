@@ -1,0 +1,430 @@
+#include "app/answer_edit.h"
+#include "app/exam.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "platform/random.h"
+#include "settings/setup.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PrepareTestApplication(); }
+    void init();
+    void cleanup();
+    void wholeExaminationOnTheDefaults();
+    void divisionAnswersAndTheirLines();
+    void malformedAnswerChangesNothing_data();
+    void malformedAnswerChangesNothing();
+    void keyFilterAndEnterWhileDisabled();
+    void enablingRuleForDivision();
+    void layoutAtTheDesignedSize_data();
+    void layoutAtTheDesignedSize();
+    void resizingDuringDivisionKeepsBoxesSideBySide();
+    void problemTextIsFittedToTheWidth();
+    void endedEarlyBeforeAnyAnswer();
+    void newExaminationWhileOneRuns();
+    void closingAnsweredNoKeepsTheExamination();
+    void closingAnsweredYesEndsTheProgram();
+
+private:
+    void start();
+    void answer(const QString &text, const QString &remainder = QString());
+    void setClientSize(int w, int h);
+    void useOnly(std::uint8_t op, int firstMin, int firstMax, int secondMin, int secondMax);
+    template <typename T> T *find(const char *name)
+    {
+        T *w = form->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+    QString text(const char *label) { return find<QLabel>(label)->text(); }
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<FakeSeam> seam;
+    std::unique_ptr<Program> program;
+    TForm1 *form = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    ResetProgramState();
+    folders = std::make_unique<TestFolders>();
+    seam = std::make_unique<FakeSeam>();
+    program = std::make_unique<Program>();
+    form = program->Form1.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_VERIFY(Exam.FirstPaintDone);
+    setClientSize(611, 413);
+    SeedRandom(2024);
+}
+
+void TestMainWindow::cleanup()
+{
+    seam->confirmAnswer = true;
+    program.reset();
+    seam.reset();
+    folders.reset();
+}
+
+void TestMainWindow::setClientSize(int w, int h)
+{
+    QWidget *client = form->centralWidget();
+    form->resize(form->width() + w - client->width(), form->height() + h - client->height());
+    QTRY_COMPARE(client->size(), QSize(w, h));
+}
+
+void TestMainWindow::useOnly(std::uint8_t op, int firstMin, int firstMax, int secondMin,
+                             int secondMax)
+{
+    Setup.UseAdd = op == opAdd;
+    Setup.UseSub = op == opSub;
+    Setup.UseMul = op == opMul;
+    Setup.UseDiv = op == opDiv;
+    Setup.UseRoman = op == opRoman;
+    Setup.UseWords = op == opWords;
+    Setup.FirstMin = firstMin;
+    Setup.FirstMax = firstMax;
+    Setup.SecondMin = secondMin;
+    Setup.SecondMax = secondMax;
+    BuildOps();
+}
+
+void TestMainWindow::start() { QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier); }
+
+void TestMainWindow::answer(const QString &quotient, const QString &remainder)
+{
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    edit1->selectAll();
+    QTest::keyClicks(edit1, quotient);
+    if (!remainder.isNull()) {
+        auto *edit2 = find<AnswerEdit>("Edit2");
+        edit2->selectAll();
+        QTest::keyClicks(edit2, remainder);
+    }
+    QTest::keyClick(edit1, Qt::Key_Return);
+}
+
+void TestMainWindow::wholeExaminationOnTheDefaults()
+{
+    auto *zk2 = find<QAction>("ZK2");
+    auto *ns = find<QAction>("NS");
+    auto *list = find<QListWidget>("ListBox1");
+    auto *verdict = find<QLabel>("Panel14");
+    QVERIFY(!zk2->isEnabled() && ns->isEnabled());
+    QVERIFY(find<QLabel>("Panel4")->isVisible());
+
+    start();
+    QVERIFY(Exam.TestRunning);
+    QVERIFY(zk2->isEnabled() && !ns->isEnabled());
+    QVERIFY(!find<QLabel>("Panel4")->isVisible());
+    QCOMPARE(text("Label4"), QStringLiteral("10"));
+    QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se z sčítání"));
+    QCOMPARE(text("Label27"), QStringLiteral("  Zkoušení proběhlo z sčítání."));
+    QCOMPARE(find<AnswerEdit>("Edit1")->selectedText(), QStringLiteral("?"));
+
+    QStringList expectedLines;
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(text("Label2"), QString::number(i));
+        QCOMPARE(text("Label13"), QString::number(10 - i));
+        const QString problem = text("Label10");
+        QVERIFY(problem.endsWith(QStringLiteral(" = ?")) && problem.contains(QStringLiteral(" + ")));
+        QVERIFY(Exam.FirstNumber >= 0 && Exam.FirstNumber <= 10);
+        QVERIFY(Exam.SecondNumber >= 0 && Exam.SecondNumber <= 10);
+        QCOMPARE(Exam.ExpectedResult, Exam.FirstNumber + Exam.SecondNumber);
+        const bool right = i % 3 != 1;
+        const int given = right ? Exam.ExpectedResult : Exam.ExpectedResult + 1;
+        if (!right)
+            expectedLines << QStringLiteral("Příklad č. %1:   %2   vaše odpověď byla:   %3   ale "
+                                            "správně to mělo být:   %4")
+                                 .arg(i + 1)
+                                 .arg(problem)
+                                 .arg(given)
+                                 .arg(Exam.ExpectedResult);
+        answer(QString::number(given));
+        QCOMPARE(verdict->text(), right ? QStringLiteral("Minulý příklad byl zodpovězen správně.")
+                                        : QStringLiteral("Minulý příklad byl zodpovězen chybně."));
+        QCOMPARE(verdict->palette().color(QPalette::WindowText),
+                 right ? QColor(0, 128, 0) : QColor(255, 0, 0));
+        QCOMPARE(Exam.AnsweredCount, i + 1);
+        QCOMPARE(Exam.CorrectCount + Exam.WrongCount, Exam.AnsweredCount);
+    }
+    QCOMPARE(Exam.CorrectCount, 7);
+    QCOMPARE(Exam.WrongCount, 3);
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    QCOMPARE(lines, expectedLines);
+
+    QVERIFY(!Exam.TestRunning);
+    QVERIFY(!zk2->isEnabled() && ns->isEnabled());
+    QVERIFY(find<QLabel>("Panel4")->isVisible());
+    QVERIFY(find<QFrame>("Panel5")->isVisible());
+    QCOMPARE(text("Label2"), QStringLiteral("10"));
+    QCOMPARE(text("Label13"), QStringLiteral("0"));
+    QCOMPARE(text("Label21"), QStringLiteral("10"));
+    QCOMPARE(text("Label22"), QStringLiteral("7"));
+    QCOMPARE(text("Label23"), QStringLiteral("3"));
+    QCOMPARE(text("Label24"), QStringLiteral("70"));
+    QCOMPARE(text("Label25"), QStringLiteral("2"));
+    QVERIFY(seam->errors.isEmpty());
+}
+
+void TestMainWindow::divisionAnswersAndTheirLines()
+{
+    useOnly(opDiv, 17, 17, 5, 5);
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    auto *edit2 = find<AnswerEdit>("Edit2");
+    QCOMPARE(text("Label10"), QStringLiteral("17 : 5 = ?"));
+    QVERIFY(edit2->isVisible());
+    QCOMPARE(edit2->y(), edit1->y());
+    QCOMPARE(edit2->x(), edit1->x() + edit1->width());
+
+    answer(QStringLiteral("3"), QStringLiteral("1"));
+    answer(QStringLiteral("4"), QStringLiteral("1-2")); // wrong quotient: remainder never read
+    answer(QStringLiteral("3"), QStringLiteral("2"));
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(Exam.WrongCount, 2);
+    QCOMPARE(Exam.CorrectCount, 1);
+    auto *list = find<QListWidget>("ListBox1");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(),
+             QStringLiteral("Příklad č. 1:   17 : 5 = ?   vaše odpověď byla:   3; 1   ale správně "
+                            "to mělo být:   3; 2"));
+    QCOMPARE(list->item(1)->text(),
+             QStringLiteral("Příklad č. 2:   17 : 5 = ?   vaše odpověď byla:   4; 1-2   ale "
+                            "správně to mělo být:   3; 2"));
+}
+
+void TestMainWindow::malformedAnswerChangesNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("5-") << "5-" << "'5-' is not a valid integer value.";
+    QTest::newRow("1-2") << "1-2" << "'1-2' is not a valid integer value.";
+    QTest::newRow("beyond 32 bits") << "99999999999"
+                                    << "'99999999999' is not a valid integer value.";
+    const QString huge(100000, QLatin1Char('7'));
+    QTest::newRow("100000 digits pasted") << huge
+                                          << QStringLiteral("'%1' is not a valid integer value.").arg(huge);
+}
+
+void TestMainWindow::malformedAnswerChangesNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    start();
+    answer(QString::number(Exam.ExpectedResult + 1)); // one wrong answer first
+    const QString problem = text("Label10");
+    const QString verdict = find<QLabel>("Panel14")->text();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    edit1->setText(typed); // as pasted: the key filter does not see it
+    auto *ok = find<QPushButton>("Button1");
+    QVERIFY(ok->isEnabled());
+    QTest::keyClick(edit1, Qt::Key_Enter);
+    QCOMPARE(seam->errors, QStringList{message});
+    QCOMPARE(Exam.AnsweredCount, 1);
+    QCOMPARE(Exam.WrongCount, 1);
+    QCOMPARE(find<QListWidget>("ListBox1")->count(), 1);
+    QCOMPARE(text("Label10"), problem);
+    QCOMPARE(find<QLabel>("Panel14")->text(), verdict);
+    QCOMPARE(edit1->text(), typed);
+    QVERIFY(ok->isEnabled());
+}
+
+void TestMainWindow::keyFilterAndEnterWhileDisabled()
+{
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    edit1->clear();
+    QTest::keyClicks(edit1, QStringLiteral("a 1x-+2"));
+    QCOMPARE(edit1->text(), QStringLiteral("1-2"));
+    QTest::keyClick(edit1, Qt::Key_Backspace);
+    QTest::keyClick(edit1, Qt::Key_Left);
+    QTest::keyClick(edit1, Qt::Key_Delete);
+    QCOMPARE(edit1->text(), QStringLiteral("1"));
+    edit1->setText(QStringLiteral("-"));
+    QVERIFY(!find<QPushButton>("Button1")->isEnabled());
+    QTest::keyClick(edit1, Qt::Key_Return);
+    QCOMPARE(Exam.AnsweredCount, 0);
+    QCOMPARE(edit1->text(), QStringLiteral("-"));
+}
+
+void TestMainWindow::enablingRuleForDivision()
+{
+    useOnly(opDiv, 10, 10, 3, 3);
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    auto *edit2 = find<AnswerEdit>("Edit2");
+    auto *ok = find<QPushButton>("Button1");
+    edit1->setText(QStringLiteral("3"));
+    QVERIFY(!ok->isEnabled()); // the remainder still shows "?"
+    edit2->setText(QStringLiteral("1"));
+    QVERIFY(ok->isEnabled());
+    edit1->clear();
+    QVERIFY(!ok->isEnabled());
+    edit1->setText(QStringLiteral("3"));
+    edit2->clear();
+    QVERIFY(!ok->isEnabled());
+
+    // For any other kind the hidden remainder box does not count.
+    useOnly(opAdd, 1, 1, 1, 1);
+    answer(QStringLiteral("3"), QStringLiteral("1"));
+    QVERIFY(edit2->isHidden());
+    edit2->setText(QStringLiteral("x"));
+    edit1->setText(QStringLiteral("2"));
+    QVERIFY(ok->isEnabled());
+}
+
+void TestMainWindow::layoutAtTheDesignedSize_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("edit1Width");
+    QTest::addColumn<int>("edit2Width");
+    QTest::newRow("611 wide") << 611 << 304 << 305;
+    QTest::newRow("610 wide") << 610 << 304 << 305;
+    QTest::newRow("400 wide") << 400 << 199 << 200;
+}
+
+void TestMainWindow::layoutAtTheDesignedSize()
+{
+    QFETCH(int, w);
+    QFETCH(int, edit1Width);
+    QFETCH(int, edit2Width);
+    setClientSize(w, 413);
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    auto *edit2 = find<AnswerEdit>("Edit2");
+    auto *ok = find<QPushButton>("Button1");
+    auto *cover = find<QLabel>("Panel4");
+    QCOMPARE(edit1->height(), 84);
+    QCOMPARE(cover->geometry(), QRect(0, 2, w - 1, 413 - 19 - 3));
+    QCOMPARE(edit1->geometry(), QRect(0, 146, w, 84));
+    QCOMPARE(ok->geometry(), QRect(w / 2 - 145, 240, 291, 66));
+    QCOMPARE(find<QWidget>("StatusBar1")->geometry(), QRect(0, 413 - 19, w, 19));
+
+    useOnly(opDiv, 9, 9, 2, 2);
+    start();
+    QCOMPARE(edit1->geometry(), QRect(0, 146, edit1Width, 84));
+    QCOMPARE(edit2->geometry(), QRect(edit1Width, 146, edit2Width, 84));
+    QVERIFY(cover->isHidden());
+
+    // Ended on a division: the answer box has the full width again.
+    QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(edit1->geometry(), QRect(0, 146, w, 84));
+    QVERIFY(cover->isVisible());
+}
+
+void TestMainWindow::resizingDuringDivisionKeepsBoxesSideBySide()
+{
+    useOnly(opDiv, 9, 9, 2, 2);
+    start();
+    setClientSize(501, 400);
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    auto *edit2 = find<AnswerEdit>("Edit2");
+    QCOMPARE(edit1->width(), 249);
+    QCOMPARE(edit2->geometry(), QRect(249, 146, 250, 84));
+    QCOMPARE(find<QPushButton>("Button1")->x(), 250 - 145);
+
+    // Ending shows the cover with the bounds of the current size.
+    QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(find<QLabel>("Panel4")->geometry(), QRect(0, 2, 500, 400 - 22));
+}
+
+void TestMainWindow::problemTextIsFittedToTheWidth()
+{
+    useOnly(opWords, 0, 0, -44444, -44444);
+    start();
+    QCOMPARE(text("Label10"), QStringLiteral("mínus čtyřicet čtyři tisíce čtyřista čtyřicet čtyři"));
+    const int narrowed = form->problemPointSize();
+    QVERIFY2(narrowed < 50 && narrowed > 5, qPrintable(QString::number(narrowed)));
+    auto *problem = find<QLabel>("Label10");
+    QCOMPARE(problem->height(), 75);
+    QVERIFY(QFontMetrics(problem->font()).horizontalAdvance(problem->text()) <= 611);
+    QFont bigger = problem->font();
+    bigger.setPointSize(narrowed + 1);
+    QVERIFY(QFontMetrics(bigger).horizontalAdvance(problem->text()) > 611);
+
+    useOnly(opAdd, 1, 1, 1, 1);
+    answer(QStringLiteral("0"));
+    QCOMPARE(text("Label10"), QStringLiteral("1 + 1 = ?"));
+    QCOMPARE(form->problemPointSize(), 50);
+
+    // Narrow, then wide again: never above 50 points.
+    setClientSize(60, 413);
+    QVERIFY(form->problemPointSize() < 50);
+    setClientSize(900, 413);
+    QCOMPARE(form->problemPointSize(), 50);
+    setClientSize(1, 413);
+    QCOMPARE(form->problemPointSize(), 0);
+}
+
+void TestMainWindow::endedEarlyBeforeAnyAnswer()
+{
+    start();
+    QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+    QVERIFY(find<QFrame>("Panel5")->isVisible());
+    QCOMPARE(text("Label21"), QStringLiteral("0"));
+    QCOMPARE(text("Label24"), QStringLiteral("0"));
+    QCOMPARE(text("Label25"), QStringLiteral("5"));
+    QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
+    QVERIFY(!find<QAction>("ZK2")->isEnabled());
+}
+
+void TestMainWindow::newExaminationWhileOneRuns()
+{
+    start();
+    answer(QString::number(Exam.ExpectedResult + 1));
+    answer(QString::number(Exam.ExpectedResult));
+    QCOMPARE(Exam.AnsweredCount, 2);
+    Setup.UseSub = 1;
+    BuildOps();
+    start();
+    QCOMPARE(Exam.AnsweredCount, 0);
+    QCOMPARE(Exam.CorrectCount, 0);
+    QCOMPARE(Exam.WrongCount, 0);
+    QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
+    QVERIFY(find<QLabel>("Panel14")->text().isEmpty());
+    QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se z sčítání, odčítání"));
+}
+
+void TestMainWindow::closingAnsweredNoKeepsTheExamination()
+{
+    start();
+    answer(QString::number(Exam.ExpectedResult));
+    const QString problem = text("Label10");
+    QSignalSpy closed(form, &TForm1::closed);
+    seam->confirmAnswer = false;
+    QTest::keyClick(form, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(seam->questions, QStringList{QStringLiteral("Confirm|Opavdu si přeješ skončit?")});
+    QVERIFY(form->isVisible());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(Exam.TestRunning);
+    QCOMPARE(Exam.AnsweredCount, 1);
+    QCOMPARE(text("Label10"), problem);
+    QVERIFY(find<QAction>("ZK2")->isEnabled());
+}
+
+void TestMainWindow::closingAnsweredYesEndsTheProgram()
+{
+    QSignalSpy closed(form, &TForm1::closed);
+    QVERIFY(form->close());
+    QCOMPARE(seam->questions.size(), 1);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!form->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/seam.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+// Answers every box and picker as a test tells it and records what was asked.
+class FakeSeam : public Seam {
+public:
+    FakeSeam() { Seam::setInstance(this); }
+    ~FakeSeam() override { Seam::setInstance(nullptr); }
+
+    QStringList errors;
+    QStringList messages;
+    QStringList questions;
+    QList<QUrl> opened;
+    int printDialogs = 0;
+
+    bool confirmAnswer = true;
+    std::optional<QColor> colorAnswer;
+    std::optional<TFont> fontAnswer;
+    QColor lastColorAsked;
+    std::optional<TFont> lastFontAsked;
+    // Prepares the printer (for example a PDF file) and says whether to print.
+    std::function<bool(QPrinter *)> printAnswer = [](QPrinter *) { return false; };
+    bool openAnswer = true;
+
+    void errorBox(const QString &text) override { errors << text; }
+    void messageBox(const QString &text) override { messages << text; }
+    bool confirm(const QString &caption, const QString &text) override
+    {
+        questions << caption + QLatin1Char('|') + text;
+        return confirmAnswer;
+    }
+    std::optional<QColor> pickColor(const QColor &initial, QWidget *) override
+    {
+        lastColorAsked = initial;
+        return colorAnswer;
+    }
+    std::optional<TFont> pickFont(const TFont &initial, QWidget *) override
+    {
+        lastFontAsked = initial;
+        return fontAnswer;
+    }
+    bool printDialog(QPrinter *printer, QWidget *) override
+    {
+        ++printDialogs;
+        return printAnswer(printer);
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return openAnswer;
+    }
+};
+
+// Points the settings store, the cache folder and the user's configuration
+// at a fresh temporary folder, so no test touches the real ones.
+class TestFolders {
+public:
+    TestFolders();
+    QString path(const QString &relative = QString()) const;
+    QString machineWide() const { return path(QStringLiteral("etc-xdg")); }
+    QString perUser() const { return path(QStringLiteral("config")); }
+    QString cache() const { return path(QStringLiteral("cache")); }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Makes the application look as the program's does and fixes the locale.
+void PrepareTestApplication();
+
+// Resets the record and the examination state to what a fresh start has.
+void ResetProgramState();
