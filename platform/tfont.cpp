@@ -7,7 +7,10 @@
 
 void TFont::applyTo(QWidget *widget) const
 {
-    widget->setFont(font);
+    // A whole font: nothing of it is left to be inherited from the parent.
+    QFont whole = font;
+    whole.setResolveMask(QFont::AllPropertiesResolved);
+    widget->setFont(whole);
     ApplyTextColor(widget, color);
 }
 

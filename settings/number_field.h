@@ -10,6 +10,8 @@ class NumberField : public QSpinBox {
 public:
     NumberField(int minimum, int maximum, int value, QWidget *parent = nullptr);
 
+    using QAbstractSpinBox::lineEdit;
+
     // The value the text stands for, pulled into the bounds.
     int read() const;
 

@@ -80,3 +80,8 @@ void PrepareTestApplication();
 
 // Resets the record and the examination state to what a fresh start has.
 void ResetProgramState();
+
+struct TSetup;
+// Empty when the record keeps every rule the settings dialog restores, else
+// what is wrong with it.
+QString SetupViolation(const TSetup &setup);
