@@ -162,20 +162,21 @@ void SaveSetupFile()
     // A writable file in a folder the user may not write can only be
     // replaced in place.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write is seen here and not lost in a
+    // flush that the commit would pass over.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return; // a file that cannot be created is passed over in silence
     errno = 0;
-    const bool written = file.write(reinterpret_cast<const char *>(&Setup), sizeof Setup) ==
-                             qint64(sizeof Setup) &&
-                         file.commit();
-    if (written)
+    const qint64 written = file.write(reinterpret_cast<const char *>(&Setup), sizeof Setup);
+    const int writeError = errno;
+    if (written != qint64(sizeof Setup)) {
+        file.cancelWriting();
+        // Some of the record written is a full disk, as the runtime has it.
+        ShowError(written > 0 || writeError == 0 ? QStringLiteral("Disk full")
+                                                 : IoErrorText(writeError));
         return;
-    const int error = errno;
-    file.cancelWriting();
-    if (error != 0)
-        ShowError(IoErrorText(error));
-    else if (file.error() == QFileDevice::ResourceError)
-        ShowError(QStringLiteral("Disk full"));
-    else
-        ShowError(QStringLiteral("I/O error %1").arg(EIO));
+    }
+    errno = 0;
+    if (!file.commit())
+        ShowError(IoErrorText(errno != 0 ? errno : EIO));
 }
