@@ -51,40 +51,24 @@ private:
     }
     QString text(const char *label) { return find<QLabel>(label)->text(); }
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<FakeSeam> seam;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<ProgramFixture> fx;
+    FakeSeam *seam = nullptr;
     TForm1 *form = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    ResetProgramState();
-    folders = std::make_unique<TestFolders>();
-    seam = std::make_unique<FakeSeam>();
-    program = std::make_unique<Program>();
-    form = program->Form1.get();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTRY_VERIFY(Exam.FirstPaintDone);
+    fx = std::make_unique<ProgramFixture>();
+    QVERIFY(fx->start());
+    form = fx->form;
+    seam = &fx->seam;
     setClientSize(611, 413);
     SeedRandom(2024);
 }
 
-void TestMainWindow::cleanup()
-{
-    seam->confirmAnswer = true;
-    program.reset();
-    seam.reset();
-    folders.reset();
-}
+void TestMainWindow::cleanup() { fx.reset(); }
 
-void TestMainWindow::setClientSize(int w, int h)
-{
-    QWidget *client = form->centralWidget();
-    form->resize(form->width() + w - client->width(), form->height() + h - client->height());
-    QTRY_COMPARE(client->size(), QSize(w, h));
-}
+void TestMainWindow::setClientSize(int w, int h) { QVERIFY(fx->setClientSize(w, h)); }
 
 void TestMainWindow::useOnly(std::uint8_t op, int firstMin, int firstMax, int secondMin,
                              int secondMax)

@@ -62,33 +62,23 @@ private:
         form->NSClick();
         QVERIFY(dialog->isVisible());
     }
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<FakeSeam> seam;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<ProgramFixture> fx;
+    FakeSeam *seam = nullptr;
     TForm1 *form = nullptr;
     TForm2 *dialog = nullptr;
 };
 
 void TestSettingsDialog::init()
 {
-    ResetProgramState();
-    folders = std::make_unique<TestFolders>();
-    seam = std::make_unique<FakeSeam>();
-    program = std::make_unique<Program>();
-    form = program->Form1.get();
-    dialog = program->Form2.get();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTRY_VERIFY(Exam.FirstPaintDone);
+    fx = std::make_unique<ProgramFixture>();
+    QVERIFY(fx->start());
+    form = fx->form;
+    seam = &fx->seam;
+    dialog = fx->program->Form2.get();
     SeedRandom(7);
 }
 
-void TestSettingsDialog::cleanup()
-{
-    program.reset();
-    seam.reset();
-    folders.reset();
-}
+void TestSettingsDialog::cleanup() { fx.reset(); }
 
 void TestSettingsDialog::firstPaintAppliesTheRecord()
 {

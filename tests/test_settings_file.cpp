@@ -88,39 +88,26 @@ private slots:
 private:
     void start();
     void exit();
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<FakeSeam> seam;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<ProgramFixture> fx;
+    FakeSeam *seam = nullptr;
+    TestFolders *folders = nullptr;
 };
 
 void TestSettingsFile::init()
 {
-    ResetProgramState();
-    folders = std::make_unique<TestFolders>();
-    seam = std::make_unique<FakeSeam>();
+    fx = std::make_unique<ProgramFixture>();
+    seam = &fx->seam;
+    folders = &fx->folders;
 }
 
-void TestSettingsFile::cleanup()
-{
-    program.reset();
-    seam.reset();
-    folders.reset();
-}
+void TestSettingsFile::cleanup() { fx.reset(); }
 
-void TestSettingsFile::start()
-{
-    program.reset();
-    ResetProgramState();
-    program = std::make_unique<Program>();
-    program->Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(program->Form1.get()));
-    QTRY_VERIFY(Exam.FirstPaintDone);
-}
+void TestSettingsFile::start() { QVERIFY(fx->start()); }
 
 void TestSettingsFile::exit()
 {
     seam->confirmAnswer = true;
-    QVERIFY(program->Form1->close());
+    QVERIFY(fx->form->close());
 }
 
 void TestSettingsFile::pathHelpers()
@@ -159,8 +146,8 @@ void TestSettingsFile::firstStartThenExitThenSecondStart()
 {
     start();
     QVERIFY(seam->errors.isEmpty());
-    TForm2 *dialog = program->Form2.get();
-    program->Form1->NSClick();
+    TForm2 *dialog = fx->program->Form2.get();
+    fx->form->NSClick();
     dialog->SpinEdit5->setValue(33);
     dialog->CheckBox6->setChecked(true);
     dialog->SpinEdit4->setValue(-2);
@@ -178,7 +165,7 @@ void TestSettingsFile::firstStartThenExitThenSecondStart()
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(bytesOf(Setup), saved);
     QCOMPARE(int(Setup.ProblemCount), 33);
-    QCOMPARE(program->Form2->SpinEdit5->value(), 33);
+    QCOMPARE(fx->program->Form2->SpinEdit5->value(), 33);
 }
 
 void TestSettingsFile::storageFolderIsPreferred_data()
@@ -224,7 +211,7 @@ void TestSettingsFile::neitherLayerWritableIsReported()
                               folders->path(QStringLiteral("blocker/home")));
     start();
     QVERIFY(seam->errors.isEmpty());
-    QSignalSpy closed(program->Form1.get(), &TForm1::closed);
+    QSignalSpy closed(fx->form, &TForm1::closed);
     exit();
     QCOMPARE(seam->errors, QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")});
     QCOMPARE(closed.count(), 1);
@@ -247,7 +234,7 @@ void TestSettingsFile::shortFileKeepsWhatWasRead()
 {
     start();
     const QByteArray defaults = bytesOf(Setup);
-    program.reset();
+    fx->stop();
     QByteArray sixty(60, '\0');
     for (int i = 0; i < 60; ++i)
         sixty[i] = char(i + 1);
@@ -256,7 +243,7 @@ void TestSettingsFile::shortFileKeepsWhatWasRead()
     writeStore(folders->machineWide(), "KalkoIni=" + file.toUtf8());
 
     ResetProgramState();
-    program = std::make_unique<Program>(); // reads the file before any paint
+    fx->program = std::make_unique<Program>(); // reads the file before any paint
     QCOMPARE(seam->errors, QStringList{QStringLiteral("Read beyond end of file.")});
     QCOMPARE(bytesOf(Setup).left(60), sixty);
     QCOMPARE(bytesOf(Setup).mid(60), defaults.mid(60));
@@ -266,7 +253,7 @@ void TestSettingsFile::longFileUsesItsFirstRecord()
 {
     start();
     TSetup record = Setup;
-    program.reset();
+    fx->stop();
     record.ProblemCount = 42;
     record.UseWords = 1;
     QByteArray bytes = bytesOf(record) + QByteArray(68, '\xEE');
@@ -353,7 +340,7 @@ void TestSettingsFile::readOnlySettingsFile()
     }
     start();
     TSetup record = Setup;
-    program.reset();
+    fx->stop();
     record.ProblemCount = 55;
     const QString file = folders->path(QStringLiteral("readonly.ini"));
     writeFile(file, bytesOf(record));
@@ -398,7 +385,7 @@ void TestSettingsFile::hostileRecordsAreCorrectedAtTheFirstPaint()
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(SetupViolation(Setup), QString());
 
-    TForm1 *form = program->Form1.get();
+    TForm1 *form = fx->form;
     SeedRandom(99);
     QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
     auto *edit1 = form->findChild<AnswerEdit *>("Edit1");

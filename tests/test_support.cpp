@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTest>
+#include "app/main_window.h"
 
 TestFolders::TestFolders()
 {
@@ -72,4 +74,32 @@ QString SetupViolation(const TSetup &s)
     if (s.UseRoman && !(s.FirstMax >= 1 && s.FirstMin <= 3998))
         return QStringLiteral("Roman numerals outside 1 … 3998");
     return {};
+}
+
+ProgramFixture::ProgramFixture() = default;
+ProgramFixture::~ProgramFixture() { stop(); }
+
+bool ProgramFixture::start()
+{
+    stop();
+    ResetProgramState();
+    program = std::make_unique<Program>();
+    form = program->Form1.get();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return false;
+    return QTest::qWaitFor([] { return Exam.FirstPaintDone; });
+}
+
+void ProgramFixture::stop()
+{
+    program.reset();
+    form = nullptr;
+}
+
+bool ProgramFixture::setClientSize(int w, int h)
+{
+    QWidget *client = form->centralWidget();
+    form->resize(form->width() + w - client->width(), form->height() + h - client->height());
+    return QTest::qWaitFor([&] { return client->size() == QSize(w, h); });
 }

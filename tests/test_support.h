@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Answers every box and picker as a test tells it and records what was asked.
@@ -85,3 +86,24 @@ struct TSetup;
 // Empty when the record keeps every rule the settings dialog restores, else
 // what is wrong with it.
 QString SetupViolation(const TSetup &setup);
+
+class Program;
+class TForm1;
+
+// A started program as a person sees it: its windows created, the main
+// window shown and painted once, every box answered by a FakeSeam.
+class ProgramFixture {
+public:
+    ProgramFixture();
+    ~ProgramFixture();
+    // Creates the windows and shows the main window; false if it never painted.
+    bool start();
+    void stop();
+    // Resizes the main window so that its client area is w × h.
+    bool setClientSize(int w, int h);
+
+    TestFolders folders;
+    FakeSeam seam;
+    std::unique_ptr<Program> program;
+    TForm1 *form = nullptr;
+};
