@@ -3,8 +3,10 @@
 #include "platform/seam.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,12 +35,13 @@ bool QPrinterStream::open()
 
 void QPrinterStream::setFont(const Font &font)
 {
+    if (metrics && font == current)
+        return;
     current = font;
     qfont = QFont(font.name);
     qfont.setPointSize(font.points);
     qfont.setBold(font.bold);
-    painter.setFont(qfont);
-    painter.setPen(font.color);
+    metrics.emplace(qfont, painter.device());
 }
 
 void QPrinterStream::newPageIfBelow(int height)
@@ -52,27 +55,63 @@ void QPrinterStream::newPageIfBelow(int height)
 
 void QPrinterStream::drawPiece(const QString &piece, int width)
 {
-    const QFontMetrics metrics(qfont, painter.device());
-    newPageIfBelow(metrics.height());
-    painter.drawText(x, y + metrics.ascent(), piece);
+    newPageIfBelow(metrics->height());
+    // Blanks (the indent) only move the position: drawing them would leave
+    // nothing on the page but would switch the painter's font twice a line.
+    if (!piece.trimmed().isEmpty()) {
+        if (painter.font() != qfont)
+            painter.setFont(qfont);
+        if (painter.pen().color() != current.color)
+            painter.setPen(current.color);
+        painter.drawText(x, y + metrics->ascent(), piece);
+    }
     x += width;
-    lineHeight = std::max(lineHeight, metrics.height());
+    lineHeight = std::max(lineHeight, metrics->height());
+}
+
+bool QPrinterStream::drawIfItFits(const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        const int width = metrics->horizontalAdvance(text);
+        if (x + width > pageWidth)
+            return false;
+        drawPiece(text, width);
+        return true;
+    }
+    // Shaped once, for the width and for the drawing: shaping is most of
+    // the cost of a long list.
+    QTextLayout layout(text, qfont, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    const int width = int(std::ceil(line.naturalTextWidth()));
+    if (x + width > pageWidth)
+        return false;
+    newPageIfBelow(metrics->height());
+    if (painter.pen().color() != current.color)
+        painter.setPen(current.color);
+    line.draw(&painter, QPointF(x, y + metrics->ascent() - line.ascent()));
+    x += width;
+    lineHeight = std::max(lineHeight, metrics->height());
+    return true;
 }
 
 void QPrinterStream::write(const QString &text)
 {
-    const QFontMetrics metrics(qfont, painter.device());
+    const QFontMetrics &metrics = *this->metrics;
     QString rest = text;
     while (!rest.isEmpty()) {
-        const int width = metrics.horizontalAdvance(rest);
-        if (x + width <= pageWidth) {
-            drawPiece(rest, width);
+        if (drawIfItFits(rest))
             return;
-        }
         // Break at the right edge: the longest start that fits, at least one
         // character on an empty line so that the text always moves on.
         qsizetype fits = 0;
-        while (fits < rest.size() && x + metrics.horizontalAdvance(rest.left(fits + 1)) <= pageWidth)
+        while (fits < rest.size() &&
+               x + metrics.horizontalAdvance(rest.left(fits + 1)) <= pageWidth)
             ++fits;
         if (fits == 0 && x == 0)
             fits = 1;
@@ -85,13 +124,12 @@ void QPrinterStream::write(const QString &text)
 
 void QPrinterStream::endLine()
 {
-    const QFontMetrics metrics(qfont, painter.device());
-    const int height = lineHeight > 0 ? lineHeight : metrics.height();
+    const int height = lineHeight > 0 ? lineHeight : metrics->height();
     const int gap = int(LineGapPoints * painter.device()->logicalDpiY() / 72.0);
     y += height + gap;
     x = 0;
     lineHeight = 0;
-    newPageIfBelow(metrics.height());
+    newPageIfBelow(metrics->height());
 }
 
 void QPrinterStream::close()

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 class QPrinter;
@@ -55,12 +57,15 @@ public:
 
 private:
     void drawPiece(const QString &piece, int width);
+    bool drawIfItFits(const QString &text);
     void newPageIfBelow(int height);
 
     QPrinter *printer;
     QPainter painter;
     Font current;
     QFont qfont;
+    // Measuring is the costly part of a long list: one set of metrics a font.
+    std::optional<QFontMetrics> metrics;
     QString error;
     int x = 0, y = 0, lineHeight = 0, pageWidth = 0, pageHeight = 0;
 };
