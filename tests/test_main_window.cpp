@@ -32,6 +32,9 @@ private slots:
     void layoutAtTheDesignedSize();
     void resizingDuringDivisionKeepsBoxesSideBySide();
     void problemTextIsFittedToTheWidth();
+    void romanProblemsThroughTheWindow_data();
+    void romanProblemsThroughTheWindow();
+    void wordsProblemExpectsTheNumber();
     void endedEarlyBeforeAnyAnswer();
     void newExaminationWhileOneRuns();
     void closingAnsweredNoKeepsTheExamination();
@@ -353,6 +356,56 @@ void TestMainWindow::problemTextIsFittedToTheWidth()
     QCOMPARE(form->problemPointSize(), 50);
     setClientSize(1, 413);
     QCOMPARE(form->problemPointSize(), 0);
+}
+
+void TestMainWindow::romanProblemsThroughTheWindow_data()
+{
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<QStringList>("allowed"); // empty: any of 1 … 3998
+    QTest::newRow("-5 … 3") << -5 << 3 << QStringList{"I", "II", "III"};
+    QTest::newRow("-5 … 0") << -5 << 0 << QStringList{};
+    QTest::newRow("14 … 14") << 14 << 14 << QStringList{"XIV"};
+}
+
+void TestMainWindow::romanProblemsThroughTheWindow()
+{
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(QStringList, allowed);
+    useOnly(opRoman, lo, hi, 0, 10);
+    Setup.ProblemCount = 200;
+    start();
+    bool beyondThree = false;
+    for (int i = 0; i < 150; ++i) {
+        const QString shown = text("Label10");
+        if (!allowed.isEmpty())
+            QVERIFY2(allowed.contains(shown), qPrintable(shown));
+        QVERIFY(Exam.FirstNumber >= 1 && Exam.FirstNumber <= 3998);
+        QCOMPARE(Exam.ExpectedResult, Exam.FirstNumber);
+        beyondThree |= Exam.FirstNumber > 3;
+        answer(QString::number(Exam.ExpectedResult + (i == 0 ? 2 : 0)));
+        if (i == 0 && lo == 14)
+            QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(),
+                     QStringLiteral("Příklad č. 1:   XIV   vaše odpověď byla:   16   ale správně "
+                                    "to mělo být:   14"));
+    }
+    if (allowed.isEmpty())
+        QVERIFY(beyondThree); // the numbers come from the whole of 1 … 3998
+    QCOMPARE(Exam.CorrectCount, 149);
+}
+
+void TestMainWindow::wordsProblemExpectsTheNumber()
+{
+    useOnly(opWords, 0, 0, -7, -7);
+    start();
+    QCOMPARE(text("Label10"), QStringLiteral("mínus sedm"));
+    answer(QStringLiteral("-7"));
+    QCOMPARE(Exam.CorrectCount, 1);
+    answer(QStringLiteral("7"));
+    QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(),
+             QStringLiteral("Příklad č. 2:   mínus sedm   vaše odpověď byla:   7   ale správně to "
+                            "mělo být:   -7"));
 }
 
 void TestMainWindow::endedEarlyBeforeAnyAnswer()
