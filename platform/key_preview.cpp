@@ -17,11 +17,15 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     auto *receiver = static_cast<QWidget *>(watched);
     if (receiver->window() != window)
         return false;
-    const bool propagated =
-        event == lastEvent && lastReceiver && receiver->isAncestorOf(lastReceiver);
+    auto *key = static_cast<QKeyEvent *>(event);
+    // A new event may reuse the last one's memory, so the key must match
+    // too, and the receiver must be a proper ancestor of the last one.
+    const bool propagated = event == lastEvent && key->key() == lastKey && lastReceiver &&
+                            receiver != lastReceiver && receiver->isAncestorOf(lastReceiver);
     lastEvent = event;
+    lastKey = key->key();
     lastReceiver = receiver;
     if (!propagated)
-        handler(static_cast<QKeyEvent *>(event));
+        handler(key);
     return false;
 }

@@ -22,5 +22,6 @@ private:
     // A key the focused control ignores travels on to its parents; it must
     // be seen once, at its first receiver.
     const QEvent *lastEvent = nullptr;
+    int lastKey = 0;
     QPointer<QWidget> lastReceiver;
 };

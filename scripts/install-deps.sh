@@ -15,6 +15,9 @@ fonts-liberation
 xvfb
 xauth
 poppler-utils
+xdotool
+desktop-file-utils
+appstream
 "
 
 missing=""

@@ -1,0 +1,193 @@
+#include "about/about_box.h"
+#include "about/help.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "settings/number_field.h"
+#include "settings/settings_dialog.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void parentDirectory_data();
+    void parentDirectory();
+    void f1OpensTheMainPage_data();
+    void f1OpensTheMainPage();
+    void menuOpensTheMainPage();
+    void f1InTheSettingsDialogOpensItsPage();
+    void f1WhileTypingKeepsTheAnswer();
+    void noPagesInstalledDoesNothing();
+    void failingBrowserIsReportedOnce();
+    void aboutBoxIsOneModelessBox();
+    void aboutLinksOpenInTheBrowserAndMail();
+
+private:
+    void installPages();
+    QString helpRoot() const { return ParentDirectory(ProgramDirectory()) + QStringLiteral("Help"); }
+    QString mainPage() const { return helpRoot() + QStringLiteral("/Darid/Kalko/index.htm"); }
+    QString settingsPage() const
+    {
+        return helpRoot() + QStringLiteral("/Darid/Kalko/Nastaveni/index.htm");
+    }
+    std::unique_ptr<ProgramFixture> fx;
+};
+
+void TestHelp::initTestCase() { PrepareTestApplication(); }
+
+void TestHelp::installPages()
+{
+    for (const QString &page : {mainPage(), settingsPage()}) {
+        QDir().mkpath(QFileInfo(page).path());
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<!DOCTYPE html><title>test</title>");
+    }
+}
+
+void TestHelp::init()
+{
+    installPages();
+    fx = std::make_unique<ProgramFixture>();
+    QVERIFY(fx->start());
+}
+
+void TestHelp::cleanup()
+{
+    fx.reset();
+    QDir(helpRoot()).removeRecursively();
+}
+
+void TestHelp::parentDirectory_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("final slash") << "/opt/Apps/Kalko/" << "/opt/Apps/";
+    QTest::newRow("no final slash") << "/opt/Apps/Kalko" << "/opt/Apps/";
+    QTest::newRow("below the root") << "/Kalko/" << "/";
+    QTest::newRow("the root") << "/" << "";
+    QTest::newRow("a bare name") << "Kalko" << "";
+    QTest::newRow("only the final slash") << "Kalko/" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two final slashes") << "/opt/Apps//" << "/opt/Apps/";
+}
+
+void TestHelp::parentDirectory()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parent);
+    QCOMPARE(ParentDirectory(path), parent);
+}
+
+void TestHelp::f1OpensTheMainPage_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F1") << int(Qt::NoModifier);
+    QTest::newRow("Shift+F1") << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+F1") << int(Qt::ControlModifier);
+    QTest::newRow("Alt+F1") << int(Qt::AltModifier);
+}
+
+void TestHelp::f1OpensTheMainPage()
+{
+    QFETCH(int, modifiers);
+    QTest::keyClick(fx->form, Qt::Key_F1, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(fx->seam.opened, QList<QUrl>{QUrl::fromLocalFile(mainPage())});
+    QVERIFY(fx->seam.messages.isEmpty());
+}
+
+void TestHelp::menuOpensTheMainPage()
+{
+    fx->form->findChild<QAction *>("NA1")->trigger();
+    QCOMPARE(fx->seam.opened, QList<QUrl>{QUrl::fromLocalFile(mainPage())});
+}
+
+void TestHelp::f1InTheSettingsDialogOpensItsPage()
+{
+    fx->form->NSClick();
+    TForm2 *dialog = fx->program->Form2.get();
+    QTest::keyClick(dialog->SpinEdit1, Qt::Key_F1);
+    QTest::keyClick(dialog, Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(fx->seam.opened, (QList<QUrl>{QUrl::fromLocalFile(settingsPage()),
+                                           QUrl::fromLocalFile(settingsPage())}));
+}
+
+void TestHelp::f1WhileTypingKeepsTheAnswer()
+{
+    QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
+    auto *edit = fx->form->findChild<QLineEdit *>("Edit1");
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    QTest::keyClick(edit, Qt::Key_F1);
+    QTest::keyClicks(edit, QStringLiteral("2"));
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+    QCOMPARE(fx->seam.opened.size(), 1); // once, though the key passed on to the window
+}
+
+void TestHelp::noPagesInstalledDoesNothing()
+{
+    QDir(helpRoot()).removeRecursively();
+    QTest::keyClick(fx->form, Qt::Key_F1);
+    fx->form->NA1Click();
+    fx->form->NSClick();
+    QTest::keyClick(fx->program->Form2.get(), Qt::Key_F1);
+    QVERIFY(fx->seam.opened.isEmpty());
+    QVERIFY(fx->seam.messages.isEmpty());
+    QVERIFY(fx->seam.errors.isEmpty());
+}
+
+void TestHelp::failingBrowserIsReportedOnce()
+{
+    fx->seam.openAnswer = false;
+    QTest::keyClick(fx->form->findChild<QLineEdit *>("Edit1"), Qt::Key_F1);
+    QCOMPARE(fx->seam.messages, QStringList{QStringLiteral("Internet Explorer is not instaled.")});
+    QVERIFY(fx->seam.errors.isEmpty());
+}
+
+void TestHelp::aboutBoxIsOneModelessBox()
+{
+    TAboutBox *box = fx->program->AboutBox.get();
+    QVERIFY(!box->isVisible());
+    QAction *about = fx->form->findChild<QAction *>("NA2");
+    about->trigger();
+    about->trigger();
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    int boxes = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        boxes += qobject_cast<TAboutBox *>(w) && w->isVisible();
+    QCOMPARE(boxes, 1);
+    QCOMPARE(box->windowTitle(), QStringLiteral("O programu..."));
+    QCOMPARE(box->ProductName->text(), QStringLiteral("Kalko"));
+    QCOMPARE(box->Version->text(), QStringLiteral("Verze     1.0"));
+    QVERIFY(fx->form->isEnabled()); // the main window stays usable
+    QTest::mouseClick(box->OKButton, Qt::LeftButton);
+    QVERIFY(!box->isVisible());
+    about->trigger();
+    QVERIFY(box->isVisible());
+}
+
+void TestHelp::aboutLinksOpenInTheBrowserAndMail()
+{
+    TAboutBox *box = fx->program->AboutBox.get();
+    fx->form->NA2Click();
+    fx->seam.openAnswer = false; // failures are not reported
+    QTest::mouseClick(box->WWW, Qt::LeftButton);
+    QTest::mouseClick(box->Mail, Qt::LeftButton);
+    QCOMPARE(fx->seam.opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.korvel.example/")),
+                                           QUrl(QStringLiteral("mailto:kalko@korvel.example"))}));
+    QVERIFY(fx->seam.messages.isEmpty());
+}
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
