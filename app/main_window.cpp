@@ -250,6 +250,9 @@ void TForm1::FormCreate()
     Exam.TestRunning = false;
     Panel4->move(0, 2);
     Panel4->show();
+    // Keys typed before the first examination must not land in the covered
+    // answer box.
+    Panel4->setFocus();
     LoadSetupFile();
 }
 
@@ -485,7 +488,10 @@ void TForm1::Button1Click()
     ++Exam.AnsweredCount;
     DrawProblem();
     NapisPriklad();
-    Edit1->setFocus();
+    // After the last answer the box lies under the evaluation page: keys
+    // typed there would answer again and change the finished evaluation.
+    if (Exam.TestRunning)
+        Edit1->setFocus();
     Edit1->selectAll();
 }
 

@@ -27,6 +27,7 @@ private slots:
     void malformedAnswerChangesNothing_data();
     void malformedAnswerChangesNothing();
     void keyFilterAndEnterWhileDisabled();
+    void typingBehindTheCoverAnswersNothing();
     void enablingRuleForDivision();
     void layoutAtTheDesignedSize_data();
     void layoutAtTheDesignedSize();
@@ -248,6 +249,26 @@ void TestMainWindow::keyFilterAndEnterWhileDisabled()
     QTest::keyClick(edit1, Qt::Key_Return);
     QCOMPARE(Exam.AnsweredCount, 0);
     QCOMPARE(edit1->text(), QStringLiteral("-"));
+}
+
+void TestMainWindow::typingBehindTheCoverAnswersNothing()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    for (int round = 0; round < 2; ++round) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus != edit1 && focus != find<AnswerEdit>("Edit2"));
+        QTest::keyClicks(focus ? focus : form, QStringLiteral("12"));
+        QTest::keyClick(focus ? focus : form, Qt::Key_Return);
+        QCOMPARE(Exam.AnsweredCount, round == 0 ? 0 : 1);
+        QCOMPARE(edit1->text(), QStringLiteral("?"));
+        // After an examination the cover is back and so is the rule.
+        start();
+        Setup.ProblemCount = 1;
+        answer(QStringLiteral("0"));
+        QVERIFY(!Exam.TestRunning);
+    }
 }
 
 void TestMainWindow::enablingRuleForDivision()
