@@ -323,13 +323,23 @@ void TestSettingsFile::readOnlySettingsFile()
         // Root passes every permission: run this case again as nobody.
         const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
         QVERIFY2(!runuser.isEmpty(), "runuser is needed to test permissions as root");
+        // A copy of this test where nobody may run it, wherever the build lies.
+        QTemporaryDir place(QStringLiteral("/tmp/kalko-test-XXXXXX"));
+        QVERIFY(place.isValid());
+        const QString copy = place.filePath(QStringLiteral("test_settings_file"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                              QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(place.path(), everyone));
+        QVERIFY(QFile::setPermissions(copy, everyone));
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                               QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                               QStringLiteral("TMPDIR=/tmp"), QStringLiteral("HOME=/tmp"),
-                              QCoreApplication::applicationFilePath(),
-                              QStringLiteral("readOnlySettingsFile")});
+                              copy, QStringLiteral("readOnlySettingsFile")});
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
