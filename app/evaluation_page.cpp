@@ -4,6 +4,7 @@
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
+#include "platform/named.h"
 #include "results/grade.h"
 #include "results/printout.h"
 #include "settings/setup.h"
@@ -21,14 +22,6 @@
 
 namespace {
 
-const char *const TimesCE = "Times New Roman CE";
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QFrame *column(QWidget *parent, const char *name, int width)
 {
     auto *panel = named(new QFrame(parent), name);
@@ -45,7 +38,7 @@ QLabel *rowLabel(QFrame *column, const char *name, const QString &text, Qt::Alig
     auto *label = named(new QLabel(text, column), name);
     label->setFixedHeight(21);
     label->setAlignment(align | Qt::AlignVCenter);
-    DesignFont(QLatin1String(TimesCE), 19).applyTo(label);
+    DesignFont(TimesNewRomanCE, 19).applyTo(label);
     column->layout()->addWidget(label);
     return label;
 }
@@ -56,7 +49,7 @@ QProgressBar *gauge(QFrame *column, const char *name, const char *bar, const cha
     g->setFixedHeight(20);
     g->setTextVisible(true);
     g->setAlignment(Qt::AlignCenter);
-    DesignFont(QLatin1String(TimesCE), 15).applyTo(g);
+    DesignFont(TimesNewRomanCE, 15).applyTo(g);
     g->setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid black;"
                                     " color: black; text-align: center; }"
                                     " QProgressBar::chunk { background-color: %2; }")
@@ -95,7 +88,7 @@ void TForm1::buildEvaluationPage()
     Label14 = named(new QLabel(QStringLiteral("Vyhodnocení"), Panel5), "Label14");
     Label14->setFixedHeight(35);
     Label14->setAlignment(Qt::AlignCenter);
-    DesignFont(QLatin1String(TimesCE), 31).applyTo(Label14);
+    DesignFont(TimesNewRomanCE, 31).applyTo(Label14);
     page->addWidget(Label14);
 
     Panel6 = named(new QFrame(Panel5), "Panel6");
@@ -141,17 +134,17 @@ void TForm1::buildEvaluationPage()
     Label26 = named(new QLabel(QStringLiteral("Známka:"), Panel12), "Label26");
     Label26->setFixedHeight(19);
     Label26->setAlignment(Qt::AlignCenter);
-    TFont italic = DesignFont(QLatin1String(TimesCE), 16);
+    TFont italic = DesignFont(TimesNewRomanCE, 16);
     italic.font.setItalic(true);
     italic.applyTo(Label26);
     grade->addWidget(Label26);
     Label25 = named(new QLabel(Panel12), "Label25");
     Label25->setAlignment(Qt::AlignCenter);
-    DesignFont(QLatin1String(TimesCE), 93).applyTo(Label25);
+    DesignFont(TimesNewRomanCE, 93).applyTo(Label25);
     grade->addWidget(Label25, 1);
     ComboBox1 = named(new QComboBox(Panel12), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("Na základní škole"), QStringLiteral("Na střední škole")});
-    DesignFont(QLatin1String(TimesCE), 16, true).applyTo(ComboBox1);
+    DesignFont(TimesNewRomanCE, 16, true).applyTo(ComboBox1);
     ComboBox1->setGeometry(5, 112, 146, ComboBox1->sizeHint().height());
     ComboBox1->raise();
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
@@ -159,14 +152,14 @@ void TForm1::buildEvaluationPage()
 
     Label27 = named(new QLabel(Panel5), "Label27");
     Label27->setFixedHeight(21);
-    DesignFont(QLatin1String(TimesCE), 19).applyTo(Label27);
+    DesignFont(TimesNewRomanCE, 19).applyTo(Label27);
     page->addWidget(Label27);
     page->addStretch();
 
     GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), Panel5),
                       "GroupBox1");
     GroupBox1->setFixedHeight(134);
-    DesignFont(QLatin1String(TimesCE), 16).applyTo(GroupBox1);
+    DesignFont(TimesNewRomanCE, 16).applyTo(GroupBox1);
     auto *frame = new QVBoxLayout(GroupBox1);
     frame->setContentsMargins(2, 2, 2, 2);
     ListBox1 = named(new QListWidget(GroupBox1), "ListBox1");

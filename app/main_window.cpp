@@ -6,6 +6,7 @@
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "platform/key_preview.h"
+#include "platform/named.h"
 #include "platform/random.h"
 #include "platform/seam.h"
 #include "settings/settings_dialog.h"
@@ -34,14 +35,6 @@
 
 namespace {
 
-const char *const TimesCE = "Times New Roman CE";
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // A label of the status sentence is exactly as wide as its text, trailing
 // spaces included, so the sentence reads on without gaps or overlaps.
 class SentenceLabel : public QLabel {
@@ -57,7 +50,7 @@ public:
 QLabel *statusLabel(QWidget *parent, const char *name, const QString &text, bool bold)
 {
     auto *label = named(new SentenceLabel(text, parent), name);
-    DesignFont(QLatin1String(TimesCE), 15, bold).applyTo(label);
+    DesignFont(TimesNewRomanCE, 15, bold).applyTo(label);
     label->setFixedHeight(20);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
@@ -72,8 +65,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kalko"));
-    label11Font = DesignFont(QLatin1String(TimesCE), 77);
-    DesignFont(QLatin1String(TimesCE), 11).applyTo(this);
+    label11Font = DesignFont(TimesNewRomanCE, 77);
+    DesignFont(TimesNewRomanCE, 11).applyTo(this);
     ApplySurfaceColor(this, clBtnFace);
 
     buildMenu();
@@ -140,7 +133,7 @@ void TForm1::buildClientArea()
 
     Label10 = named(new QLabel(QStringLiteral("1 + 1 = ?"), Client), "Label10");
     Label10->setAlignment(Qt::AlignCenter);
-    DesignFont(QLatin1String(TimesCE), 77).applyTo(Label10);
+    DesignFont(TimesNewRomanCE, 77).applyTo(Label10);
     Label10->setGeometry(0, 48, 611, 88);
 
     Label11 = named(new QLabel(Client), "Label11");
@@ -148,7 +141,7 @@ void TForm1::buildClientArea()
     Label11->setGeometry(147, 159, 19, 88);
     Label11->hide();
 
-    const TFont answerFont = DesignFont(QLatin1String(TimesCE), 77);
+    const TFont answerFont = DesignFont(TimesNewRomanCE, 77);
     Edit1 = named(new AnswerEdit(QStringLiteral("?"), Client), "Edit1");
     Edit2 = named(new AnswerEdit(QStringLiteral("?"), Client), "Edit2");
     for (AnswerEdit *edit : {Edit1, Edit2}) {
@@ -164,7 +157,7 @@ void TForm1::buildClientArea()
     fitAnswerBoxHeights();
 
     Button1 = named(new QPushButton(QStringLiteral("OK"), Client), "Button1");
-    DesignFont(QLatin1String(TimesCE), 31, true).applyTo(Button1);
+    DesignFont(TimesNewRomanCE, 31, true).applyTo(Button1);
     Button1->setGeometry(168, 278, 291, 66);
     Button1->setDefault(true);
     Button1->setEnabled(false);
@@ -178,7 +171,7 @@ void TForm1::buildClientArea()
     Panel4 = named(new QLabel(QStringLiteral("Kalko"), Client), "Panel4");
     Panel4->setAlignment(Qt::AlignCenter);
     Panel4->setAutoFillBackground(true);
-    DesignFont(QLatin1String(TimesCE), 93).applyTo(Panel4);
+    DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
     buildEvaluationPage();
@@ -220,14 +213,14 @@ void TForm1::buildStatusLine()
 
     Panel13 = named(new QLabel(Panel1), "Panel13");
     Panel13->setFixedHeight(17);
-    DesignFont(QLatin1String(TimesCE), 12).applyTo(Panel13);
+    DesignFont(TimesNewRomanCE, 12).applyTo(Panel13);
     auto *strip = new QHBoxLayout(Panel13);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->addStretch();
     Panel14 = named(new QLabel(Panel13), "Panel14");
     Panel14->setFixedWidth(257);
     Panel14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DesignFont(QLatin1String(TimesCE), 16).applyTo(Panel14);
+    DesignFont(TimesNewRomanCE, 16).applyTo(Panel14);
     strip->addWidget(Panel14);
     column->addWidget(Panel13);
 }

@@ -10,6 +10,9 @@ class QWidget;
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
 constexpr std::uint8_t EASTEUROPE_CHARSET = 238;
 
+// The face the windows are designed in; mapped onto an installed family.
+inline const QString TimesNewRomanCE = QStringLiteral("Times New Roman CE");
+
 // A font as the settings know it: a QFont has no colour and no character set,
 // so they travel beside it. The colour stays a colour reference, so that a
 // system colour keeps following the style.

@@ -2,6 +2,7 @@
 
 #include "about/help.h"
 #include "platform/key_preview.h"
+#include "platform/named.h"
 #include "platform/seam.h"
 #include "settings/number_field.h"
 #include "settings/setup.h"
@@ -14,16 +15,11 @@
 #include <QShowEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
 constexpr int RangeLimit = 44500;
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 template <typename W> W *placed(W *widget, const char *name, int x, int y, int w, int h)
 {
@@ -36,6 +32,32 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
     return placed(new QPushButton(caption, parent), name, r.x(), r.y(), r.width(), r.height());
 }
 
+// A range: its caption, "Min." and "Max." fields numbered n and n + 1 (as
+// their labels are), and its "Max" button.
+std::tuple<QGroupBox *, QLabel *, QLabel *, NumberField *, NumberField *, QPushButton *>
+rangeGroup(QWidget *parent, const QString &caption, int top, int height, int n, int maxButton)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(QStringLiteral("GroupBox%1").arg(n == 1 ? 4 : 3));
+    box->setGeometry(2, top, 255, height);
+    auto *minLabel = new QLabel(QStringLiteral("Min."), box);
+    auto *maxLabel = new QLabel(QStringLiteral("Max."), box);
+    auto *lo = new NumberField(-RangeLimit, RangeLimit, 0, box);
+    auto *hi = new NumberField(-RangeLimit, RangeLimit, 10, box);
+    auto *all = new QPushButton(QStringLiteral("Max"), box);
+    minLabel->setObjectName(QStringLiteral("Label%1").arg(n));
+    maxLabel->setObjectName(QStringLiteral("Label%1").arg(n + 1));
+    lo->setObjectName(QStringLiteral("SpinEdit%1").arg(n));
+    hi->setObjectName(QStringLiteral("SpinEdit%1").arg(n + 1));
+    all->setObjectName(QStringLiteral("Button%1").arg(maxButton));
+    minLabel->setGeometry(2, 27, 24, 13);
+    maxLabel->setGeometry(112, 27, 26, 13);
+    lo->setGeometry(27, 22, 78, 22);
+    hi->setGeometry(139, 22, 78, 22);
+    all->setGeometry(221, 21, 28, 25);
+    return {box, minLabel, maxLabel, lo, hi, all};
+}
+
 } // namespace
 
 TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
@@ -45,7 +67,7 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     setWindowTitle(QStringLiteral("Nastavení"));
     setModal(false);
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12).font);
-    label8Font = DesignFont(QStringLiteral("Times New Roman CE"), 75);
+    label8Font = DesignFont(TimesNewRomanCE, 75);
     FontDialog1 = FontDialog2 = label8Font;
 
     GroupBox1 = placed(new QGroupBox(QStringLiteral(" Co zkoušet "), this), "GroupBox1", 261, 0,
@@ -65,27 +87,12 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
 
     GroupBox2 = placed(new QGroupBox(QStringLiteral(" Rozsah "), this), "GroupBox2", 0, 0, 259,
                        184);
-    GroupBox4 = placed(new QGroupBox(QStringLiteral(" První číslo - menšenec, dělenec, římsky "),
-                                     GroupBox2),
-                       "GroupBox4", 2, 15, 255, 56);
-    Label1 = placed(new QLabel(QStringLiteral("Min."), GroupBox4), "Label1", 2, 27, 24, 13);
-    Label2 = placed(new QLabel(QStringLiteral("Max."), GroupBox4), "Label2", 112, 27, 26, 13);
-    SpinEdit1 = placed(new NumberField(-RangeLimit, RangeLimit, 0, GroupBox4), "SpinEdit1", 27,
-                       22, 78, 22);
-    SpinEdit2 = placed(new NumberField(-RangeLimit, RangeLimit, 10, GroupBox4), "SpinEdit2", 139,
-                       22, 78, 22);
-    Button8 = button(GroupBox4, "Button8", QStringLiteral("Max"), {221, 21, 28, 25});
-
-    GroupBox3 = placed(new QGroupBox(QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "),
-                                     GroupBox2),
-                       "GroupBox3", 2, 71, 255, 54);
-    Label3 = placed(new QLabel(QStringLiteral("Min."), GroupBox3), "Label3", 2, 27, 24, 13);
-    Label4 = placed(new QLabel(QStringLiteral("Max."), GroupBox3), "Label4", 112, 27, 26, 13);
-    SpinEdit3 = placed(new NumberField(-RangeLimit, RangeLimit, 0, GroupBox3), "SpinEdit3", 27,
-                       22, 78, 22);
-    SpinEdit4 = placed(new NumberField(-RangeLimit, RangeLimit, 10, GroupBox3), "SpinEdit4", 139,
-                       22, 78, 22);
-    Button9 = button(GroupBox3, "Button9", QStringLiteral("Max"), {221, 21, 28, 25});
+    std::tie(GroupBox4, Label1, Label2, SpinEdit1, SpinEdit2, Button8) =
+        rangeGroup(GroupBox2, QStringLiteral(" První číslo - menšenec, dělenec, římsky "), 15, 56,
+                   1, 8);
+    std::tie(GroupBox3, Label3, Label4, SpinEdit3, SpinEdit4, Button9) =
+        rangeGroup(GroupBox2, QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "), 71, 54,
+                   3, 9);
 
     GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6",
                        2, 125, 105, 57);
@@ -120,6 +127,7 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setFixedHeight(54);
+    Memo1->document()->setDocumentMargin(1);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(QStringLiteral("Zde je ukáka toho, \njak to asi bude \nvypadat v okně."));
