@@ -1,8 +1,19 @@
 #!/bin/sh
 # Installs what is missing, builds Kalko with its tests and runs every test.
+# "./check.sh sanitize" does the same in build-asan/ with AddressSanitizer
+# and UndefinedBehaviorSanitizer; any report fails the run.
 set -eu
 cd "$(dirname "$0")"
 sh scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+if [ "${1:-}" = sanitize ]; then
+    dir=build-asan
+    options="-DCMAKE_BUILD_TYPE=Debug -DKALKO_SANITIZE=ON"
+    export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+else
+    dir=build
+    options="-DCMAKE_BUILD_TYPE=RelWithDebInfo"
+fi
+cmake -S . -B "$dir" $options -DBUILD_TESTING=ON
+cmake --build "$dir" -j"$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
