@@ -39,43 +39,6 @@ void ResetProgramState()
     Setup = TSetup{};
 }
 
-QString SetupViolation(const TSetup &s)
-{
-    const std::pair<std::uint8_t, std::uint8_t> kinds[] = {
-        {s.UseAdd, opAdd}, {s.UseSub, opSub},     {s.UseMul, opMul},
-        {s.UseDiv, opDiv}, {s.UseRoman, opRoman}, {s.UseWords, opWords},
-    };
-    int used = 0;
-    for (const auto &[flag, code] : kinds) {
-        if (!flag)
-            continue;
-        if (used >= OpSlots || s.Ops[used] != code)
-            return QStringLiteral("operation list does not match the flags");
-        ++used;
-    }
-    if (used == 0)
-        return QStringLiteral("no kind set");
-    if (s.OpLast != used - 1)
-        return QStringLiteral("OpLast %1 for %2 kinds").arg(s.OpLast).arg(used);
-    for (int i = used; i < OpSlots; ++i) {
-        if (s.Ops[i] != opNone)
-            return QStringLiteral("slot %1 is not the filler").arg(i);
-    }
-    if (s.ProblemCount < 1 || s.ProblemCount > 10000)
-        return QStringLiteral("problem count %1").arg(s.ProblemCount);
-    for (int v : {int(s.FirstMin), int(s.FirstMax), int(s.SecondMin), int(s.SecondMax)}) {
-        if (v < -44500 || v > 44500)
-            return QStringLiteral("range value %1").arg(v);
-    }
-    if (s.FirstMin > s.FirstMax || s.SecondMin > s.SecondMax)
-        return QStringLiteral("a minimum above its maximum");
-    if (s.UseDiv && s.SecondMin == 0 && s.SecondMax == 0)
-        return QStringLiteral("division with only zero divisors");
-    if (s.UseRoman && !(s.FirstMax >= 1 && s.FirstMin <= 3998))
-        return QStringLiteral("Roman numerals outside 1 … 3998");
-    return {};
-}
-
 ProgramFixture::ProgramFixture() = default;
 ProgramFixture::~ProgramFixture() { stop(); }
 

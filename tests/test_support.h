@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/seam.h"
+#include "settings/setup_check.h"
 
 #include <QColor>
 #include <QList>
@@ -81,11 +82,6 @@ void PrepareTestApplication();
 
 // Resets the record and the examination state to what a fresh start has.
 void ResetProgramState();
-
-struct TSetup;
-// Empty when the record keeps every rule the settings dialog restores, else
-// what is wrong with it.
-QString SetupViolation(const TSetup &setup);
 
 class Program;
 class TForm1;
