@@ -45,8 +45,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
 
+    // The picture is drawn when the box is first shown, not at start-up.
     ProgramIcon = placed(new QLabel(Panel1), "ProgramIcon", 8, 8);
-    ProgramIcon->setPixmap(QIcon(QStringLiteral(":/kalko/kalko.svg")).pixmap(65, 57));
     ProgramIcon->setScaledContents(true);
     ProgramIcon->resize(65, 57);
 
@@ -86,6 +86,13 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     OKButton->setGeometry(111, 180, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    if (ProgramIcon->pixmap().isNull())
+        ProgramIcon->setPixmap(QIcon(QStringLiteral(":/kalko/kalko.svg")).pixmap(65, 57));
+    QDialog::showEvent(event);
 }
 
 void TAboutBox::OKButtonClick() { hide(); }

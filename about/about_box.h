@@ -21,5 +21,6 @@ public:
     QPushButton *OKButton;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

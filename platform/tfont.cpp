@@ -1,5 +1,6 @@
 #include "platform/tfont.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPalette>
 #include <QWidget>
@@ -69,13 +70,25 @@ void ApplyControlColor(QWidget *widget, TColor color)
 void RegisterFontSubstitutions()
 {
     // A substitute must be a real family: fontconfig's aliases are not
-    // followed through a substitution, so resolve each base name first.
-    auto installed = [](const QString &family) { return QFontInfo(QFont(family)).family(); };
-    for (const char *base : {"Times New Roman", "Arial", "Courier New"}) {
-        const QString family = installed(QString::fromLatin1(base));
-        QFont::insertSubstitution(QString::fromLatin1(base) + QStringLiteral(" CE"), family);
-    }
-    const QString sans = installed(QStringLiteral("Arial"));
+    // followed through a substitution. The metric twins are looked up in the
+    // list of installed families first; asking fontconfig which face it would
+    // pick (QFontInfo, or hasFamily, which resolves aliases) costs a good
+    // part of the start-up, so it is the last resort.
+    const QStringList families = QFontDatabase::families();
+    auto installed = [&families](std::initializer_list<const char *> twins, const char *base) {
+        for (const char *family : twins) {
+            if (families.contains(QLatin1String(family)))
+                return QString::fromLatin1(family);
+        }
+        return QFontInfo(QFont(QLatin1String(base))).family();
+    };
+    const QString serif = installed({"Times New Roman", "Liberation Serif", "Tinos"},
+                                    "Times New Roman");
+    const QString sans = installed({"Arial", "Liberation Sans", "Arimo"}, "Arial");
+    const QString mono = installed({"Courier New", "Liberation Mono", "Cousine"}, "Courier New");
+    QFont::insertSubstitution(QStringLiteral("Times New Roman CE"), serif);
+    QFont::insertSubstitution(QStringLiteral("Arial CE"), sans);
+    QFont::insertSubstitution(QStringLiteral("Courier New CE"), mono);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), sans);
 }

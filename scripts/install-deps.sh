@@ -18,6 +18,7 @@ poppler-utils
 xdotool
 desktop-file-utils
 appstream
+libbenchmark-dev
 "
 
 missing=""
