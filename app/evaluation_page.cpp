@@ -4,6 +4,7 @@
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
+#include "platform/announce.h"
 #include "platform/named.h"
 #include "results/grade.h"
 #include "results/printout.h"
@@ -147,6 +148,10 @@ void TForm1::buildEvaluationPage()
     DesignFont(TimesNewRomanCE, 16, true).applyTo(ComboBox1);
     ComboBox1->setGeometry(5, 112, 146, ComboBox1->sizeHint().height());
     ComboBox1->raise();
+    // Qt on Linux names a drop-down by its current item; what it is for is
+    // its description.
+    ComboBox1->setAccessibleName(QStringLiteral("Stupeň školy"));
+    ComboBox1->setAccessibleDescription(QStringLiteral("Stupeň školy"));
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     page->addWidget(Panel6);
 
@@ -164,6 +169,7 @@ void TForm1::buildEvaluationPage()
     frame->setContentsMargins(2, 2, 2, 2);
     ListBox1 = named(new QListWidget(GroupBox1), "ListBox1");
     ListBox1->setUniformItemSizes(true);
+    ListBox1->setAccessibleName(QStringLiteral("Špatně řešené příklady"));
     frame->addWidget(ListBox1);
     page->addWidget(GroupBox1);
 
@@ -172,6 +178,8 @@ void TForm1::buildEvaluationPage()
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/kalko/printer.svg")));
     SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setAccessibleName(
+        QStringLiteral("Vytisknout seznam chybně zodpovězených příkladů"));
     SpeedButton1->raise();
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
 }
@@ -186,6 +194,7 @@ void TForm1::UpdateEvaluation()
     Label22->setText(QString::number(Exam.CorrectCount));
     Label8->setText(QString::number(Exam.WrongCount));
     Label23->setText(QString::number(Exam.WrongCount));
+    Announce({Label2, Label13, Label6, Label8});
 
     Label24->setText(SuccessPercentage(Exam.CorrectCount, Exam.AnsweredCount));
     setGauge(Gauge4, problems, Exam.AnsweredCount);

@@ -5,6 +5,7 @@
 #include "app/answer.h"
 #include "app/answer_edit.h"
 #include "app/exam.h"
+#include "platform/announce.h"
 #include "platform/key_preview.h"
 #include "platform/named.h"
 #include "platform/random.h"
@@ -153,6 +154,9 @@ void TForm1::buildClientArea()
     Edit1->setGeometry(0, 146, 603, 84);
     Edit2->setGeometry(327, 146, 295, 84);
     Edit2->setToolTip(QStringLiteral("Zbytek po dělění"));
+    // What a screen reader says for each box; the labels speak their text.
+    Edit1->setAccessibleName(QStringLiteral("Odpověď"));
+    Edit2->setAccessibleName(QStringLiteral("Zbytek po dělění"));
     Edit2->hide();
     fitAnswerBoxHeights();
 
@@ -360,6 +364,7 @@ void TForm1::NapisPriklad()
     }
     FormResize();
     Label10->setText(ProblemText());
+    Announce({Label10});
     FitProblemText();
     UpdateEvaluation();
 }
@@ -464,11 +469,13 @@ void TForm1::Button1Click()
         verdict.setColor(QPalette::WindowText, VerdictRight);
         Panel14->setPalette(verdict);
         Panel14->setText(QStringLiteral("Minulý příklad byl zodpovězen správně."));
+        Announce({Panel14});
     } else {
         ++Exam.WrongCount;
         verdict.setColor(QPalette::WindowText, VerdictWrong);
         Panel14->setPalette(verdict);
         Panel14->setText(QStringLiteral("Minulý příklad byl zodpovězen chybně."));
+        Announce({Panel14});
         QString answer = Edit1->text();
         QString expected = QString::number(Exam.ExpectedResult);
         if (Exam.CurrentOp == opDiv) {

@@ -19,6 +19,10 @@ xdotool
 desktop-file-utils
 appstream
 libbenchmark-dev
+dbus
+dbus-x11
+at-spi2-core
+python3-pyatspi
 "
 
 missing=""

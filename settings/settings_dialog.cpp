@@ -97,6 +97,14 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6",
                        2, 125, 105, 57);
     SpinEdit5 = placed(new NumberField(1, 10000, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
+    // Screen readers name each number field after its group and label.
+    SpinEdit1->setAccessibleName(QStringLiteral("První číslo – minimum"));
+    SpinEdit2->setAccessibleName(QStringLiteral("První číslo – maximum"));
+    SpinEdit3->setAccessibleName(QStringLiteral("Druhé číslo – minimum"));
+    SpinEdit4->setAccessibleName(QStringLiteral("Druhé číslo – maximum"));
+    SpinEdit5->setAccessibleName(QStringLiteral("Počet příkladů"));
+    Button8->setAccessibleName(QStringLiteral("Největší rozsah prvního čísla"));
+    Button9->setAccessibleName(QStringLiteral("Největší rozsah druhého čísla"));
     Button7 = button(GroupBox2, "Button7", QStringLiteral("Standardní nastavení"),
                      {118, 141, 130, 29});
 

@@ -1,0 +1,90 @@
+#include "app/exam.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "settings/settings_dialog.h"
+#include "settings/setup.h"
+#include "test_support.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+QString nameOf(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PrepareTestApplication(); }
+    void init()
+    {
+        fx = std::make_unique<ProgramFixture>();
+        QVERIFY(fx->start());
+    }
+    void cleanup() { fx.reset(); }
+    void controlsHaveCzechNames_data();
+    void controlsHaveCzechNames();
+
+private:
+    std::unique_ptr<ProgramFixture> fx;
+};
+
+void TestAccessibility::controlsHaveCzechNames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("name");
+    const char *const main = "main", *const settings = "settings";
+    const std::tuple<const char *, const char *, const char *> rows[] = {
+        {main, "Edit1", "Odpověď"},
+        {main, "Edit2", "Zbytek po dělění"},
+        {main, "Button1", "OK"},
+        {main, "ComboBox1", "Stupeň školy"},
+        {main, "SpeedButton1", "Vytisknout seznam chybně zodpovězených příkladů"},
+        {main, "ListBox1", "Špatně řešené příklady"},
+        {main, "Label14", "Vyhodnocení"},
+        {main, "Panel4", "Kalko"},
+        {settings, "SpinEdit1", "První číslo – minimum"},
+        {settings, "SpinEdit2", "První číslo – maximum"},
+        {settings, "SpinEdit3", "Druhé číslo – minimum"},
+        {settings, "SpinEdit4", "Druhé číslo – maximum"},
+        {settings, "SpinEdit5", "Počet příkladů"},
+        {settings, "CheckBox1", "Sčítání"},
+        {settings, "CheckBox6", "Římská čísla"},
+        {settings, "CheckBox7", "Čísla slovy"},
+        {settings, "Button5", "OK"},
+        {settings, "Button6", "Storno"},
+        {settings, "Button7", "Standardní nastavení"},
+    };
+    for (const auto &[window, object, name] : rows)
+        QTest::newRow(object) << window << object << QString::fromUtf8(name);
+}
+
+void TestAccessibility::controlsHaveCzechNames()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, object);
+    QFETCH(QString, name);
+    QWidget *top = window == QLatin1String("main") ? static_cast<QWidget *>(fx->form)
+                                                   : fx->program->Form2.get();
+    QWidget *w = top->findChild<QWidget *>(object);
+    QVERIFY(w);
+    // On Linux Qt names a drop-down by its current item, as screen readers
+    // expect; what it is for goes into its description.
+    const QAccessible::Text role = qobject_cast<QComboBox *>(w) ? QAccessible::Description
+                                                                : QAccessible::Name;
+    QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(role), name);
+    QVERIFY(nameOf(w) != object);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
