@@ -291,6 +291,8 @@ void TForm2::FormShow()
 {
     UlozSetup(1);
     setPreviewPoints(9);
+    // A keyboard user starts at the head of the tab order.
+    CheckBox1->setFocus(Qt::TabFocusReason);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
