@@ -117,7 +117,7 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     GroupBox8 = placed(new QGroupBox(QStringLiteral(" Ukázky "), GroupBox7), "GroupBox8", 124,
                        13, 128, 108);
     auto *frame = new QVBoxLayout(GroupBox8);
-    frame->setContentsMargins(2, 14, 2, 2);
+    frame->setContentsMargins(2, 0, 2, 2); // the box keeps room for its title itself
     Panel1 = named(new QWidget(GroupBox8), "Panel1");
     Panel1->setAutoFillBackground(true);
     frame->addWidget(Panel1);
@@ -135,7 +135,9 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setFixedHeight(54);
-    Memo1->document()->setDocumentMargin(1);
+    Memo1->document()->setDocumentMargin(0);
+    Memo1->setFrameShape(QFrame::Box);
+    Memo1->setLineWidth(1);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(QStringLiteral("Zde je ukáka toho, \njak to asi bude \nvypadat v okně."));
