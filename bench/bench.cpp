@@ -1,8 +1,8 @@
 // Kalko's benchmarks: start-up and one full examination against a minimal
 // Qt program, and the printout of 10 000 wrong answers. Run them with
 // scripts/bench.sh; the README's "Performance" section holds the figures.
-#include "platform/seam.h"
 #include "results/printout.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -105,29 +105,15 @@ void BM_Examination10000(benchmark::State &state)
     }
 }
 
-class PdfSeam : public Seam {
-public:
-    QString file;
-    void errorBox(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void messageBox(const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    std::optional<QColor> pickColor(const QColor &, QWidget *) override { return std::nullopt; }
-    std::optional<TFont> pickFont(const TFont &, QWidget *) override { return std::nullopt; }
-    bool printDialog(QPrinter *printer, QWidget *) override
-    {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(file);
-        return true;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 void BM_Print10000WrongAnswers(benchmark::State &state)
 {
     QTemporaryDir dir;
-    PdfSeam seam;
-    seam.file = dir.filePath(QStringLiteral("list.pdf"));
-    Seam::setInstance(&seam);
+    FakeSeam seam;
+    seam.printAnswer = [file = dir.filePath(QStringLiteral("list.pdf"))](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        return true;
+    };
     QStringList lines;
     for (int i = 1; i <= 10000; ++i)
         lines << QStringLiteral("Příklad č. %1:   čtyřicet čtyři tisíce pětset   vaše odpověď "
@@ -136,7 +122,6 @@ void BM_Print10000WrongAnswers(benchmark::State &state)
                      .arg(i);
     for (auto _ : state)
         PrintWrongAnswers(lines, nullptr);
-    Seam::setInstance(nullptr);
 }
 
 } // namespace

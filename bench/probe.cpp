@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "platform/random.h"
-#include "platform/seam.h"
 #include "settings/setup.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,26 +49,9 @@ private:
     bool (*ready)();
 };
 
-// Answers the exit question and nothing else is ever asked here.
-class QuietSeam : public Seam {
-public:
-    void errorBox(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void messageBox(const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    std::optional<QColor> pickColor(const QColor &, QWidget *) override { return std::nullopt; }
-    std::optional<TFont> pickFont(const TFont &, QWidget *) override { return std::nullopt; }
-    bool printDialog(QPrinter *, QWidget *) override { return false; }
-    bool openUrl(const QUrl &) override { return false; }
-};
-
 int exam(TForm1 &form)
 {
-    Setup.ProblemCount = 10000;
-    Setup.UseAdd = Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman =
-        Setup.UseWords = 1;
-    Setup.FirstMin = Setup.SecondMin = -44500;
-    Setup.FirstMax = Setup.SecondMax = 44500;
-    BuildOps();
+    UseWidestRecord(10000);
     SeedRandom(10000);
     auto *edit1 = form.findChild<AnswerEdit *>(QStringLiteral("Edit1"));
     auto *edit2 = form.findChild<AnswerEdit *>(QStringLiteral("Edit2"));
@@ -123,8 +106,7 @@ int main(int argc, char *argv[])
         return app.exec();
     }
     PrepareApplication(app);
-    QuietSeam seam;
-    Seam::setInstance(&seam);
+    FakeSeam seam; // nothing here waits for a person
     Program program;
     if (std::strcmp(mode, "startup-kalko") == 0) {
         QuitAfterPaint quit(program.Form1.get(), [] { return Exam.FirstPaintDone; });

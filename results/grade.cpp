@@ -1,6 +1,5 @@
 #include "results/grade.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 

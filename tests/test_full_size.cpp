@@ -24,12 +24,7 @@ void TestFullSize::hostileSettingsAtFullSize()
 {
     ProgramFixture fx;
     QVERIFY(fx.start());
-    Setup.ProblemCount = 10000;
-    Setup.UseAdd = Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman =
-        Setup.UseWords = 1;
-    Setup.FirstMin = Setup.SecondMin = -44500;
-    Setup.FirstMax = Setup.SecondMax = 44500;
-    BuildOps();
+    UseWidestRecord(10000);
     QCOMPARE(SetupViolation(Setup), QString());
     SeedRandom(44500);
 

@@ -39,6 +39,16 @@ void ResetProgramState()
     Setup = TSetup{};
 }
 
+void UseWidestRecord(int problemCount)
+{
+    Setup.ProblemCount = problemCount;
+    Setup.UseAdd = Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman =
+        Setup.UseWords = 1;
+    Setup.FirstMin = Setup.SecondMin = -44500;
+    Setup.FirstMax = Setup.SecondMax = 44500;
+    BuildOps();
+}
+
 ProgramFixture::ProgramFixture() = default;
 ProgramFixture::~ProgramFixture() { stop(); }
 

@@ -83,6 +83,10 @@ void PrepareTestApplication();
 // Resets the record and the examination state to what a fresh start has.
 void ResetProgramState();
 
+// The hardest record the settings allow: all six kinds, both ranges at
+// −44500 … 44500, the given number of problems.
+void UseWidestRecord(int problemCount);
+
 class Program;
 class TForm1;
 
