@@ -17,6 +17,7 @@ xauth
 poppler-utils
 xdotool
 desktop-file-utils
+groff-base
 appstream
 libbenchmark-dev
 dbus

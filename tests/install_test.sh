@@ -19,7 +19,9 @@ desktop=$prefix/share/applications/example.korvel.Kalko.desktop
 desktop-file-validate "$desktop"
 grep -qx "Exec=$prefix/bin/kalko" "$desktop" || { echo "Exec does not name the installed program"; exit 1; }
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/example.korvel.Kalko.metainfo.xml"
-man -l "$prefix/share/man/man1/kalko.1" >/dev/null 2>&1 || groff -man -Tutf8 "$prefix/share/man/man1/kalko.1" >/dev/null
+# The man page must format without a warning.
+warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/kalko.1" 2>&1)
+[ -z "$warnings" ] || { echo "man page: $warnings"; exit 1; }
 
 mkdir -p "$tmp/stub" "$tmp/home" "$tmp/etc"
 cat > "$tmp/stub/xdg-open" <<STUB
