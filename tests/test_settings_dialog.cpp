@@ -344,9 +344,15 @@ void TestSettingsDialog::windowFontReachesBoxesAndList()
     chosen.color = 0x00008000;
     seam->fontAnswer = chosen;
     QTest::mouseClick(dialog->Button4, Qt::LeftButton);
+    auto *button = form->findChild<QPushButton *>("Button1");
+    const QPoint okBefore = button->pos();
     ok();
     auto *edit = form->findChild<AnswerEdit *>("Edit1");
     QCOMPARE(edit->font().pointSize(), 30);
+    // Applying lays nothing out: "OK" stays until the next problem is shown.
+    QCOMPARE(button->pos(), okBefore);
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(button->y(), edit->y() + edit->height() + 10);
     QCOMPARE(edit->palette().color(QPalette::Text), QColor(0, 128, 0));
     QCOMPARE(edit->height(), 40 + 7);
     QCOMPARE(form->findChild<QListWidget *>("ListBox1")->font().pointSize(), 10);
