@@ -109,11 +109,7 @@ void BM_Print10000WrongAnswers(benchmark::State &state)
 {
     QTemporaryDir dir;
     FakeSeam seam;
-    seam.printAnswer = [file = dir.filePath(QStringLiteral("list.pdf"))](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(file);
-        return true;
-    };
+    seam.printToPdf(dir.filePath(QStringLiteral("list.pdf")));
     QStringList lines;
     for (int i = 1; i <= 10000; ++i)
         lines << QStringLiteral("Příklad č. %1:   čtyřicet čtyři tisíce pětset   vaše odpověď "

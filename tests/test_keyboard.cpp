@@ -106,11 +106,7 @@ void TestKeyboard::startToPrintWithoutAMouse()
     QCOMPARE(form->findChild<QComboBox *>("ComboBox1")->currentIndex(), 1);
     QCOMPARE(form->findChild<QLabel *>("Label25")->text(), QStringLiteral("4"));
     const QString pdf = fx.folders.path(QStringLiteral("keys.pdf"));
-    fx.seam.printAnswer = [&](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    };
+    fx.seam.printToPdf(pdf);
     while (focused() != QLatin1String("SpeedButton1"))
         press(Qt::Key_Tab);
     press(Qt::Key_Space);

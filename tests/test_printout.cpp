@@ -236,11 +236,7 @@ void TestPrintout::printerThatCannotStartIsReported()
     answerTimes(0, 2);
     QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
     const QString nowhere = fx->folders.path(QStringLiteral("missing/folder/out.pdf"));
-    fx->seam.printAnswer = [&](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(nowhere);
-        return true;
-    };
+    fx->seam.printToPdf(nowhere);
     fx->form->SpeedButton1Click();
     QCOMPARE(fx->seam.errors, QStringList{QStringLiteral("Printer selected is not valid.")});
     QVERIFY(!QFile::exists(nowhere));
@@ -263,11 +259,7 @@ void TestPrintout::realPdfWithCzechLetters()
                   QStringLiteral(" konec"));
     QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
     const QString pdf = fx->folders.path(QStringLiteral("list.pdf"));
-    fx->seam.printAnswer = [&](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    };
+    fx->seam.printToPdf(pdf);
     QTest::mouseClick(fx->form->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
     QVERIFY(fx->seam.errors.isEmpty());
     const QString text = pdfText(pdf);
@@ -303,11 +295,7 @@ void TestPrintout::tenThousandWrongAnswersOnManyPages()
                      .arg(i % 89)
                      .arg(i % 97 + i % 89);
     const QString pdf = fx->folders.path(QStringLiteral("long.pdf"));
-    fx->seam.printAnswer = [&](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    };
+    fx->seam.printToPdf(pdf);
     // The best of three runs, so that a busy machine does not decide.
     qint64 best = std::numeric_limits<qint64>::max();
     for (int run = 0; run < 3; ++run) {

@@ -9,8 +9,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QPrinter>
 #include <QTest>
 #include "app/main_window.h"
+
+void FakeSeam::printToPdf(const QString &file)
+{
+    printAnswer = [file](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        return true;
+    };
+}
 
 TestFolders::TestFolders()
 {

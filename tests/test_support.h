@@ -34,6 +34,9 @@ public:
     std::function<bool(QPrinter *)> printAnswer = [](QPrinter *) { return false; };
     bool openAnswer = true;
 
+    // The print dialog answers "print" into this PDF file.
+    void printToPdf(const QString &file);
+
     void errorBox(const QString &text) override { errors << text; }
     void messageBox(const QString &text) override { messages << text; }
     bool confirm(const QString &caption, const QString &text) override
