@@ -18,7 +18,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- sh -c '
     sleep 1
     "$PROGRAM" & pid=$!
     for i in $(seq 100); do
-        w=$(xdotool search --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
+        w=$(xdotool search --onlyvisible --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
         sleep 0.1
     done
     xdotool windowfocus --sync "$w"

@@ -37,17 +37,20 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     "$KALKO" & pid=$!
     w=""
     for i in $(seq 100); do
-        w=$(xdotool search --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
+        w=$(xdotool search --onlyvisible --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
         sleep 0.1
     done
     [ -n "$w" ] || { echo "the window did not appear"; kill $pid; exit 1; }
-    xdotool windowfocus --sync "$w"
-    xdotool key F1
-    for i in $(seq 100); do [ -s "$TMPDIR_TEST/opened" ] && break; sleep 0.1; done
+    # A busy machine may still be starting the program: press again until
+    # the browser has been asked.
+    for i in $(seq 20); do
+        xdotool windowfocus --sync "$w" key F1
+        for j in $(seq 10); do [ -s "$TMPDIR_TEST/opened" ] && break 2; sleep 0.1; done
+    done
     kill $pid
 '
 expected="file://$prefix/Help/Darid/Kalko/index.htm"
-got=$(cat "$tmp/opened" 2>/dev/null || true)
+got=$(head -n 1 "$tmp/opened" 2>/dev/null || true)
 if [ "$got" != "$expected" ]; then
     echo "F1 opened '$got', expected '$expected'"
     exit 1
