@@ -63,14 +63,14 @@ QProgressBar *gauge(QFrame *column, const char *name, const char *bar, const cha
     return g;
 }
 
-// The two longest captions are a little wider than their column in the
-// designed font; they give up a point or so rather than be cut off.
-void shrinkToFit(QLabel *label, int width)
+// Lowers the widget's font a point at a time until `fits` holds: a text a
+// little wider than its designed place gives up a point rather than be cut off.
+template <typename Fits> void shrinkUntil(QWidget *widget, Fits fits)
 {
-    QFont f = label->font();
-    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(label->text()) > width)
+    for (QFont f = widget->font(); !fits() && f.pointSize() > 1;) {
         f.setPointSize(f.pointSize() - 1);
-    label->setFont(f);
+        widget->setFont(f);
+    }
 }
 
 // A gauge shows the share of its range that is filled; a fill outside the
@@ -126,8 +126,11 @@ void TForm1::buildEvaluationPage()
     Label18 = rowLabel(Panel7, "Label18",
                        QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"), left);
     Label19 = rowLabel(Panel7, "Label19", QStringLiteral("Procento úspěšnosti:"), left);
+    // The two longest captions are wider than their column in the designed font.
     for (QLabel *caption : {Label15, Label16, Label17, Label18, Label19})
-        shrinkToFit(caption, Panel7->width());
+        shrinkUntil(caption, [caption, width = Panel7->width()] {
+            return caption->fontMetrics().horizontalAdvance(caption->text()) <= width;
+        });
     Label20 = rowLabel(Panel8, "Label20", QString(), right);
     Label21 = rowLabel(Panel8, "Label21", QString(), right);
     Label22 = rowLabel(Panel8, "Label22", QString(), right);
@@ -159,10 +162,7 @@ void TForm1::buildEvaluationPage()
     ComboBox1->addItems({QStringLiteral("Na základní škole"), QStringLiteral("Na střední škole")});
     DesignFont(TimesNewRomanCE, 16, true).applyTo(ComboBox1);
     // Its items must not be cut off in the designed 146 pixels either.
-    for (QFont f = ComboBox1->font(); ComboBox1->sizeHint().width() > 146 && f.pointSize() > 1;) {
-        f.setPointSize(f.pointSize() - 1);
-        ComboBox1->setFont(f);
-    }
+    shrinkUntil(ComboBox1, [this] { return ComboBox1->sizeHint().width() <= 146; });
     ComboBox1->setGeometry(5, 112, 146, ComboBox1->sizeHint().height());
     ComboBox1->raise();
     // Qt on Linux names a drop-down by its current item; what it is for is

@@ -463,19 +463,14 @@ void TForm1::Button1Click()
         right = *quotient == Exam.ExpectedResult;
     }
 
+    ++(right ? Exam.CorrectCount : Exam.WrongCount);
     QPalette verdict = Panel14->palette();
-    if (right) {
-        ++Exam.CorrectCount;
-        verdict.setColor(QPalette::WindowText, VerdictRight);
-        Panel14->setPalette(verdict);
-        Panel14->setText(QStringLiteral("Minulý příklad byl zodpovězen správně."));
-        Announce({Panel14});
-    } else {
-        ++Exam.WrongCount;
-        verdict.setColor(QPalette::WindowText, VerdictWrong);
-        Panel14->setPalette(verdict);
-        Panel14->setText(QStringLiteral("Minulý příklad byl zodpovězen chybně."));
-        Announce({Panel14});
+    verdict.setColor(QPalette::WindowText, right ? VerdictRight : VerdictWrong);
+    Panel14->setPalette(verdict);
+    Panel14->setText(right ? QStringLiteral("Minulý příklad byl zodpovězen správně.")
+                           : QStringLiteral("Minulý příklad byl zodpovězen chybně."));
+    Announce({Panel14});
+    if (!right) {
         QString answer = Edit1->text();
         QString expected = QString::number(Exam.ExpectedResult);
         if (Exam.CurrentOp == opDiv) {

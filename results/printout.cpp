@@ -53,17 +53,21 @@ void QPrinterStream::newPageIfBelow(int height)
     }
 }
 
-void QPrinterStream::drawPiece(const QString &piece, int width)
+void QPrinterStream::drawPiece(const QString &piece, int width, const QTextLine *shaped)
 {
     newPageIfBelow(metrics->height());
     // Blanks (the indent) only move the position: drawing them would leave
     // nothing on the page but would switch the painter's font twice a line.
     if (!piece.trimmed().isEmpty()) {
-        if (painter.font() != qfont)
-            painter.setFont(qfont);
         if (painter.pen().color() != current.color)
             painter.setPen(current.color);
-        painter.drawText(x, y + metrics->ascent(), piece);
+        if (shaped) {
+            shaped->draw(&painter, QPointF(x, y + metrics->ascent() - shaped->ascent()));
+        } else {
+            if (painter.font() != qfont)
+                painter.setFont(qfont);
+            painter.drawText(x, y + metrics->ascent(), piece);
+        }
     }
     x += width;
     lineHeight = std::max(lineHeight, metrics->height());
@@ -75,7 +79,7 @@ bool QPrinterStream::drawIfItFits(const QString &text)
         const int width = metrics->horizontalAdvance(text);
         if (x + width > pageWidth)
             return false;
-        drawPiece(text, width);
+        drawPiece(text, width, nullptr);
         return true;
     }
     // Shaped once, for the width and for the drawing: shaping is most of
@@ -91,12 +95,7 @@ bool QPrinterStream::drawIfItFits(const QString &text)
     const int width = int(std::ceil(line.naturalTextWidth()));
     if (x + width > pageWidth)
         return false;
-    newPageIfBelow(metrics->height());
-    if (painter.pen().color() != current.color)
-        painter.setPen(current.color);
-    line.draw(&painter, QPointF(x, y + metrics->ascent() - line.ascent()));
-    x += width;
-    lineHeight = std::max(lineHeight, metrics->height());
+    drawPiece(text, width, &line);
     return true;
 }
 
@@ -116,7 +115,7 @@ void QPrinterStream::write(const QString &text)
         if (fits == 0 && x == 0)
             fits = 1;
         if (fits > 0)
-            drawPiece(rest.left(fits), metrics.horizontalAdvance(rest.left(fits)));
+            drawPiece(rest.left(fits), metrics.horizontalAdvance(rest.left(fits)), nullptr);
         rest = rest.mid(fits);
         endLine();
     }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 class QPrinter;
+class QTextLine;
 class QWidget;
 
 // A failure of the printer while printing; its text is shown as it stands.
@@ -56,7 +57,8 @@ public:
     void close() override;
 
 private:
-    void drawPiece(const QString &piece, int width);
+    // Draws at the current position, from its shaped line where there is one.
+    void drawPiece(const QString &piece, int width, const QTextLine *shaped);
     bool drawIfItFits(const QString &text);
     void newPageIfBelow(int height);
 

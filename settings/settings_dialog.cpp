@@ -35,27 +35,20 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 // A range: its caption, "Min." and "Max." fields numbered n and n + 1 (as
 // their labels are), and its "Max" button.
 std::tuple<QGroupBox *, QLabel *, QLabel *, NumberField *, NumberField *, QPushButton *>
-rangeGroup(QWidget *parent, const QString &caption, int top, int height, int n, int maxButton)
+rangeGroup(QWidget *parent, const char *name, const QString &caption, int top, int height, int n,
+           int maxButton)
 {
-    auto *box = new QGroupBox(caption, parent);
-    box->setObjectName(QStringLiteral("GroupBox%1").arg(n == 1 ? 4 : 3));
-    box->setGeometry(2, top, 255, height);
-    auto *minLabel = new QLabel(QStringLiteral("Min."), box);
-    auto *maxLabel = new QLabel(QStringLiteral("Max."), box);
-    auto *lo = new NumberField(-RangeLimit, RangeLimit, 0, box);
-    auto *hi = new NumberField(-RangeLimit, RangeLimit, 10, box);
-    auto *all = new QPushButton(QStringLiteral("Max"), box);
-    minLabel->setObjectName(QStringLiteral("Label%1").arg(n));
-    maxLabel->setObjectName(QStringLiteral("Label%1").arg(n + 1));
-    lo->setObjectName(QStringLiteral("SpinEdit%1").arg(n));
-    hi->setObjectName(QStringLiteral("SpinEdit%1").arg(n + 1));
-    all->setObjectName(QStringLiteral("Button%1").arg(maxButton));
-    minLabel->setGeometry(2, 27, 24, 13);
-    maxLabel->setGeometry(112, 27, 26, 13);
-    lo->setGeometry(27, 22, 78, 22);
-    hi->setGeometry(139, 22, 78, 22);
-    all->setGeometry(221, 21, 28, 25);
-    return {box, minLabel, maxLabel, lo, hi, all};
+    auto numbered = [](const char *stem, int i) { return stem + QByteArray::number(i); };
+    auto *box = placed(new QGroupBox(caption, parent), name, 2, top, 255, height);
+    return {box,
+            placed(new QLabel(QStringLiteral("Min."), box), numbered("Label", n), 2, 27, 24, 13),
+            placed(new QLabel(QStringLiteral("Max."), box), numbered("Label", n + 1), 112, 27,
+                   26, 13),
+            placed(new NumberField(-RangeLimit, RangeLimit, 0, box), numbered("SpinEdit", n), 27,
+                   22, 78, 22),
+            placed(new NumberField(-RangeLimit, RangeLimit, 10, box), numbered("SpinEdit", n + 1),
+                   139, 22, 78, 22),
+            button(box, numbered("Button", maxButton), QStringLiteral("Max"), {221, 21, 28, 25})};
 }
 
 } // namespace
@@ -88,11 +81,11 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     GroupBox2 = placed(new QGroupBox(QStringLiteral(" Rozsah "), this), "GroupBox2", 0, 0, 259,
                        184);
     std::tie(GroupBox4, Label1, Label2, SpinEdit1, SpinEdit2, Button8) =
-        rangeGroup(GroupBox2, QStringLiteral(" První číslo - menšenec, dělenec, římsky "), 15, 56,
-                   1, 8);
+        rangeGroup(GroupBox2, "GroupBox4", QStringLiteral(" První číslo - menšenec, dělenec, římsky "),
+                   15, 56, 1, 8);
     std::tie(GroupBox3, Label3, Label4, SpinEdit3, SpinEdit4, Button9) =
-        rangeGroup(GroupBox2, QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "), 71, 54,
-                   3, 9);
+        rangeGroup(GroupBox2, "GroupBox3", QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "),
+                   71, 54, 3, 9);
 
     GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6",
                        2, 125, 105, 57);

@@ -162,8 +162,8 @@ void SaveSetupFile()
     // A writable file in a folder the user may not write can only be
     // replaced in place.
     file.setDirectWriteFallback(true);
-    // Unbuffered, so that a short write is seen here and not lost in a
-    // flush that the commit would pass over.
+    // Unbuffered, so that the write call itself says how much of the record
+    // reached the file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return; // a file that cannot be created is passed over in silence
     errno = 0;
