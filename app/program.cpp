@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 Program::Program()
 {
@@ -25,4 +27,10 @@ void PrepareApplication(QApplication &app)
     app.setOrganizationName(QStringLiteral("KORVEL company"));
     app.setWindowIcon(QIcon(QStringLiteral(":/kalko/kalko.svg")));
     RegisterFontSubstitutions();
+    // Kalko speaks Czech whatever the locale says, and so must Qt's own
+    // windows: the colour, font and print dialogs, the edit boxes' menus.
+    auto *czech = new QTranslator(&app);
+    if (czech->load(QStringLiteral("qtbase_cs"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(czech);
 }

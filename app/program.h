@@ -18,5 +18,6 @@ struct Program {
     ~Program();
 };
 
-// The application title and the font names the settings may hold.
+// The application title, the font names the settings may hold and Qt's
+// Czech translation.
 void PrepareApplication(QApplication &app);

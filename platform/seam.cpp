@@ -12,21 +12,22 @@
 
 namespace {
 
+// The boxes' button texts are given word for word: Qt's Czech translation,
+// loaded for its dialogs, would otherwise turn "&Yes" into "&Ano".
 class DesktopSeam final : public Seam {
-public:
-    void errorBox(const QString &text) override
+    static void okBox(QMessageBox::Icon icon, const QString &text)
     {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
+        QMessageBox box(icon, QApplication::applicationDisplayName(), text);
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
         box.exec();
     }
 
-    void messageBox(const QString &text) override
-    {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
-        box.exec();
-    }
+public:
+    void errorBox(const QString &text) override { okBox(QMessageBox::Critical, text); }
+
+    void messageBox(const QString &text) override { okBox(QMessageBox::NoIcon, text); }
 
     bool confirm(const QString &caption, const QString &text) override
     {

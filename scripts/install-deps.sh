@@ -10,10 +10,13 @@ qt6-base-dev
 qt6-base-dev-tools
 qt6-svg-dev
 libqt6svg6
+qt6-translations-l10n
 libgl-dev
 fonts-liberation
 xvfb
 xauth
+x11-utils
+openbox
 poppler-utils
 xdotool
 desktop-file-utils

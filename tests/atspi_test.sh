@@ -12,7 +12,7 @@ export XDG_RUNTIME_DIR="$tmp/run" PROGRAM="$program" HERE="$here"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- sh -c '
+sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     bus=$!
     sleep 1

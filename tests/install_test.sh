@@ -33,7 +33,7 @@ chmod +x "$tmp/stub/xdg-open"
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_CACHE_HOME="$tmp/home/.cache"
 export XDG_CONFIG_DIRS="$tmp/etc" PATH="$tmp/stub:$PATH" KALKO="$prefix/bin/kalko" TMPDIR_TEST="$tmp"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 sh -c '
     "$KALKO" & pid=$!
     w=""
     for i in $(seq 100); do

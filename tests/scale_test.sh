@@ -1,5 +1,5 @@
 #!/bin/sh
-# The windows at three screen scales, on a real X server (Xvfb).
+# A test at three screen scales, in an X session with a window manager.
 set -eu
 test=$1
 shots=${2:-}
@@ -7,7 +7,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_RUNTIME_DIR="$tmp" KALKO_SHOTS="$shots"
 unset QT_QPA_PLATFORM
-for scale in 1 1.5 2; do
+for scale in ${KALKO_SCALES:-1 1.5 2}; do
     echo "== scale $scale"
-    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 1600x1200x24" "$test"
+    QT_SCALE_FACTOR=$scale sh "$(dirname "$0")/xsession.sh" -screen 1600x1200x24 "$test"
 done

@@ -1,0 +1,332 @@
+#include "app/answer_edit.h"
+#include "app/exam.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "results/printout.h"
+#include "settings/settings_dialog.h"
+#include "test_support.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+// The program's boxes and Qt's own dialogs as the program really opens them:
+// the real seam, with Qt's Czech translation loaded, answered from the event
+// loop by keys as a person would answer them. Run at scale 1 and 2.
+namespace {
+
+// What a window showed: caption, every text in it, the texts that do not fit
+// their place, and for a message box its icon and buttons.
+struct Seen {
+    bool shown = false;
+    QString caption;
+    QString text;
+    QStringList texts;
+    QStringList cutOff;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+};
+
+QString plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+bool fits(const QWidget *w, const QString &text)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->wordWrap())
+            return label->heightForWidth(label->width()) <= label->height();
+        return label->minimumSizeHint().width() <= label->width();
+    }
+    // A button's text needs its style's margins: what the button asks for.
+    if (qobject_cast<const QAbstractButton *>(w))
+        return w->sizeHint().width() <= w->width();
+    return w->fontMetrics().horizontalAdvance(plain(text)) <= w->width();
+}
+
+Seen look(QWidget *window)
+{
+    Seen seen;
+    seen.shown = true;
+    seen.caption = window->windowTitle();
+    auto note = [&seen](const QWidget *w, const QString &text) {
+        if (text.isEmpty() || !w->isVisible())
+            return;
+        seen.texts << text;
+        if (!fits(w, text))
+            seen.cutOff << text;
+    };
+    for (const QLabel *l : window->findChildren<QLabel *>())
+        note(l, l->text());
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        note(b, b->text());
+    for (const QGroupBox *g : window->findChildren<QGroupBox *>()) {
+        if (g->isVisible())
+            seen.texts << g->title();
+    }
+    for (const QTabBar *t : window->findChildren<QTabBar *>()) {
+        for (int i = 0; i < t->count(); ++i)
+            seen.texts << t->tabText(i);
+    }
+    if (auto *menu = qobject_cast<QMenu *>(window)) {
+        for (const QAction *a : menu->actions()) {
+            if (!a->isSeparator())
+                seen.texts << a->text().section(QLatin1Char('\t'), 0, 0);
+        }
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(window)) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons << b->text();
+        if (box->defaultButton())
+            seen.defaultButton = box->defaultButton()->text();
+        if (box->escapeButton())
+            seen.escapeButton = box->escapeButton()->text();
+    }
+    return seen;
+}
+
+// Looks at the next modal window or menu once it is up, then presses `key`
+// in it. A window that never answers is closed after a while, so a fault
+// fails the test instead of hanging it.
+class Answerer : public QObject {
+public:
+    Answerer(Qt::Key key, Seen &seen) : key(key), seen(seen)
+    {
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, &Answerer::tryAnswer);
+        poll.start();
+        watchdog.start();
+    }
+
+private:
+    void tryAnswer()
+    {
+        QWidget *w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) {
+            if (watchdog.hasExpired(10000))
+                poll.stop();
+            return;
+        }
+        if (!seen.shown) {
+            seen = look(w);
+            shoot(w);
+            QWidget *target = w->focusWidget() ? w->focusWidget() : w;
+            QTest::keyClick(target, key);
+            return;
+        }
+        // Still up after its key: close it, the test has failed already.
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+
+    // KALKO_SHOTS names a folder for a picture of each window, to look at.
+    static void shoot(QWidget *w)
+    {
+        const QString folder = qEnvironmentVariable("KALKO_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        w->grab().save(QStringLiteral("%1/%2-%3x.png").arg(folder, name).arg(w->devicePixelRatioF()));
+    }
+
+    Qt::Key key;
+    Seen &seen;
+    QTimer poll;
+    QElapsedTimer watchdog;
+};
+
+} // namespace
+
+class TestRealSeam : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void boxesKeepTheirPrescribedTexts_data();
+    void boxesKeepTheirPrescribedTexts();
+    void standardWindowsSpeakCzech_data();
+    void standardWindowsSpeakCzech();
+
+private:
+    std::unique_ptr<ProgramFixture> fx;
+};
+
+void TestRealSeam::initTestCase() { PrepareTestApplication(); }
+
+void TestRealSeam::init()
+{
+    fx = std::make_unique<ProgramFixture>();
+    QVERIFY(fx->start());
+    // The fixture's stand-in goes; the desktop's own boxes answer.
+    Seam::setInstance(nullptr);
+}
+
+void TestRealSeam::cleanup()
+{
+    Seam::setInstance(&fx->seam);
+    fx.reset();
+}
+
+enum class Box { AnswerError, Message, Closing };
+
+void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
+{
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<QString>("escapeButton");
+    QTest::addColumn<bool>("closed");
+
+    const QStringList ok{QStringLiteral("OK")};
+    const QStringList yesNo{QStringLiteral("&Yes"), QStringLiteral("&No")};
+    const QString bad = QStringLiteral("'5-' is not a valid integer value.");
+    const QString question = QStringLiteral("Opavdu si přeješ skončit?");
+    QTest::newRow("error box, Enter") << Box::AnswerError << Qt::Key_Return << "Kalko" << bad
+                                      << QMessageBox::Critical << ok << "OK" << "OK" << false;
+    QTest::newRow("error box, Escape") << Box::AnswerError << Qt::Key_Escape << "Kalko" << bad
+                                       << QMessageBox::Critical << ok << "OK" << "OK" << false;
+    QTest::newRow("message box")
+        << Box::Message << Qt::Key_Return << "Kalko" << "Internet Explorer is not instaled."
+        << QMessageBox::NoIcon << ok << "OK" << "OK" << false;
+    QTest::newRow("closing, Enter is Yes") << Box::Closing << Qt::Key_Return << "Confirm"
+                                           << question << QMessageBox::Question << yesNo << "&Yes"
+                                           << "&No" << true;
+    QTest::newRow("closing, Escape is No") << Box::Closing << Qt::Key_Escape << "Confirm"
+                                           << question << QMessageBox::Question << yesNo << "&Yes"
+                                           << "&No" << false;
+}
+
+void TestRealSeam::boxesKeepTheirPrescribedTexts()
+{
+    QFETCH(Box, box);
+    QFETCH(Qt::Key, key);
+    TForm1 *form = fx->form;
+    QSignalSpy closed(form, &TForm1::closed);
+    Seen seen;
+    {
+        Answerer answerer(key, seen);
+        switch (box) {
+        case Box::AnswerError: {
+            form->ZK1Click();
+            auto *edit = form->findChild<AnswerEdit *>("Edit1");
+            edit->setText(QStringLiteral("5-"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            break;
+        }
+        case Box::Message:
+            Seam::instance().messageBox(QStringLiteral("Internet Explorer is not instaled."));
+            break;
+        case Box::Closing:
+            form->close();
+            break;
+        }
+    }
+    QVERIFY(seen.shown);
+    QTEST(seen.caption, "caption");
+    QTEST(seen.text, "text");
+    QTEST(seen.icon, "icon");
+    QTEST(seen.buttons, "buttons");
+    QTEST(seen.defaultButton, "defaultButton");
+    QTEST(seen.escapeButton, "escapeButton");
+    QVERIFY2(seen.cutOff.isEmpty(), qPrintable(seen.cutOff.join(u'|')));
+    QTEST(!closed.isEmpty(), "closed");
+    if (box == Box::AnswerError) // the answer waits to be corrected
+        QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->text(), QStringLiteral("5-"));
+}
+
+enum class Window { ColourPicker, FontPicker, PrintDialog, AnswerMenu };
+
+void TestRealSeam::standardWindowsSpeakCzech_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("czech");
+    QTest::addColumn<QStringList>("english");
+
+    QTest::newRow("colour picker")
+        << Window::ColourPicker << "Vybrat barvu"
+        << QStringList{"Základní &barvy", "&Přidat k uživatelem stanoveným barvám",
+                       "&Uživatelem stanovené barvy", "OK", "Zrušit"}
+        << QStringList{"&Basic colors", "&Add to Custom Colors", "Cancel", "&Pick Screen Color"};
+    QTest::newRow("font picker")
+        << Window::FontPicker << "Písmo"
+        << QStringList{"&Sada písma", "Řez pís&ma", "&Velikost", "Efekty", "Vzorek",
+                       "Pře&škrtnout", "&Podtrhnout", "OK", "Storno"}
+        << QStringList{"&Font", "Font st&yle", "&Size", "Effects", "Sample", "Stri&keout",
+                       "&Underline", "Cancel"};
+    QTest::newRow("print dialog") << Window::PrintDialog << "Tisk"
+                                  << QStringList{"&Tisk", "Zrušit", "&Nastavení >>"}
+                                  << QStringList{"&Print", "Cancel", "&Options >>", "Print"};
+    QTest::newRow("answer box menu")
+        << Window::AnswerMenu << QString() << QStringList{"&Zpět", "&Vložit", "Vybrat vše"}
+        << QStringList{"&Undo", "&Paste", "Select All"};
+}
+
+void TestRealSeam::standardWindowsSpeakCzech()
+{
+    QFETCH(Window, window);
+    QFETCH(QStringList, czech);
+    QFETCH(QStringList, english);
+    TForm1 *form = fx->form;
+    TForm2 *dialog = fx->program->Form2.get();
+    Seen seen;
+    {
+        Answerer answerer(Qt::Key_Escape, seen);
+        switch (window) {
+        case Window::ColourPicker:
+            form->NSClick();
+            dialog->Button1Click();
+            break;
+        case Window::FontPicker:
+            form->NSClick();
+            dialog->Button3Click();
+            break;
+        case Window::PrintDialog:
+            PrintWrongAnswers({QStringLiteral("Příklad č. 1:   1 + 1 = ?")}, form);
+            break;
+        case Window::AnswerMenu: {
+            form->ZK1Click();
+            auto *edit = form->findChild<AnswerEdit *>("Edit1");
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, edit->rect().center(),
+                                   edit->mapToGlobal(edit->rect().center()));
+            QApplication::sendEvent(edit, &menu);
+            break;
+        }
+        }
+        // The menu pops up without waiting; the dialogs have been answered.
+        QTRY_VERIFY(seen.shown);
+        QTRY_VERIFY(!QApplication::activePopupWidget() && !QApplication::activeModalWidget());
+    }
+    if (window != Window::AnswerMenu)
+        QTEST(seen.caption, "caption");
+    for (const QString &text : czech)
+        QVERIFY2(seen.texts.contains(text), qPrintable(text + " in " + seen.texts.join(u'|')));
+    for (const QString &text : english)
+        QVERIFY2(!seen.texts.contains(text), qPrintable(text));
+    QVERIFY2(seen.cutOff.isEmpty(), qPrintable(seen.cutOff.join(u'|')));
+}
+
+QTEST_MAIN(TestRealSeam)
+#include "test_real_seam.moc"

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Runs a command in an X session of its own, as a desktop user has one: a
+# fresh Xvfb and the openbox window manager. The server picks its own free
+# display number (-displayfd), so sessions started side by side never meet.
+# Usage: xsession.sh [-screen WxHxD] COMMAND [ARGUMENT...]
+set -eu
+screen=1024x768x24
+if [ "${1:-}" = -screen ]; then
+    screen=$2
+    shift 2
+fi
+session=$(mktemp -d)
+server="" wm=""
+finish() {
+    [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$session"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
+
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$session/display" 2>"$session/server.log" &
+server=$!
+for i in $(seq 200); do
+    [ -s "$session/display" ] && break
+    kill -0 "$server" 2>/dev/null || { cat "$session/server.log"; exit 1; }
+    sleep 0.05
+done
+[ -s "$session/display" ] || { echo "xsession: the X server did not start"; exit 1; }
+DISPLAY=:$(head -n 1 "$session/display")
+export DISPLAY
+
+# openbox keeps its own files in the session's folder, never the real home.
+HOME="$session" XDG_CONFIG_HOME="$session/config" XDG_CACHE_HOME="$session/cache" \
+    openbox --sm-disable >"$session/wm.log" 2>&1 &
+wm=$!
+# The window manager is up once it names itself on the root window.
+for i in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm" 2>/dev/null || { cat "$session/wm.log"; exit 1; }
+    sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "xsession: the window manager did not start"; exit 1; }
+
+status=0
+"$@" || status=$?
+exit $status
