@@ -3,6 +3,7 @@
 
 #include "app/answer_edit.h"
 #include "app/exam.h"
+#include "app/gauge.h"
 #include "app/main_window.h"
 #include "platform/announce.h"
 #include "platform/named.h"
@@ -44,17 +45,11 @@ QLabel *rowLabel(QFrame *column, const char *name, const QString &text, Qt::Alig
     return label;
 }
 
-QProgressBar *gauge(QFrame *column, const char *name, const char *bar, const char *background)
+QProgressBar *gauge(QFrame *column, const char *name, Qt::GlobalColor bar, Qt::GlobalColor background)
 {
-    auto *g = named(new QProgressBar(column), name);
+    auto *g = named(new Gauge(bar, background, column), name);
     g->setFixedHeight(20);
-    g->setTextVisible(true);
-    g->setAlignment(Qt::AlignCenter);
     DesignFont(TimesNewRomanCE, 15).applyTo(g);
-    g->setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid black;"
-                                    " color: black; text-align: center; }"
-                                    " QProgressBar::chunk { background-color: %2; }")
-                         .arg(QLatin1String(background), QLatin1String(bar)));
     g->setRange(0, 100);
     g->setValue(0);
     auto *slot = static_cast<QVBoxLayout *>(column->layout());
@@ -136,11 +131,11 @@ void TForm1::buildEvaluationPage()
     Label22 = rowLabel(Panel8, "Label22", QString(), right);
     Label23 = rowLabel(Panel8, "Label23", QString(), right);
     Label24 = rowLabel(Panel8, "Label24", QString(), right);
-    Gauge5 = gauge(Panel10, "Gauge5", "yellow", "aqua");
-    Gauge4 = gauge(Panel10, "Gauge4", "blue", "white");
-    Gauge3 = gauge(Panel10, "Gauge3", "lime", "red");
-    Gauge2 = gauge(Panel10, "Gauge2", "red", "lime");
-    Gauge1 = gauge(Panel10, "Gauge1", "lime", "red");
+    Gauge5 = gauge(Panel10, "Gauge5", Qt::yellow, Qt::cyan);
+    Gauge4 = gauge(Panel10, "Gauge4", Qt::blue, Qt::white);
+    Gauge3 = gauge(Panel10, "Gauge3", Qt::green, Qt::red);
+    Gauge2 = gauge(Panel10, "Gauge2", Qt::red, Qt::green);
+    Gauge1 = gauge(Panel10, "Gauge1", Qt::green, Qt::red);
     Gauge5->setRange(0, 10);
     Gauge5->setValue(10);
 

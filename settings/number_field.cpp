@@ -3,8 +3,34 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// The whole number a text stands for: an optional sign and ASCII digits,
+// nothing else. A number too long for 64 bits saturates, since it is pulled
+// into the bounds anyway.
+std::optional<qlonglong> wholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+')))
+        i = 1;
+    if (i == text.size())
+        return std::nullopt;
+    constexpr qlonglong limit = std::numeric_limits<qlonglong>::max() / 10 - 1;
+    qlonglong v = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        v = std::min(v * 10 + (c.unicode() - '0'), limit);
+    }
+    return negative ? -v : v;
+}
+
+} // namespace
 
 NumberField::NumberField(int minimum, int maximum, int value, QWidget *parent) : QSpinBox(parent)
 {
@@ -12,6 +38,11 @@ NumberField::NumberField(int minimum, int maximum, int value, QWidget *parent) :
     setValue(value);
     // Out-of-range text is pulled to the nearer bound, not thrown away.
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+qlonglong NumberField::textValue() const
+{
+    return wholeNumber(lineEdit()->text()).value_or(minimum());
 }
 
 int NumberField::read() const { return valueFromText(lineEdit()->text()); }
@@ -31,18 +62,33 @@ QValidator::State NumberField::validate(QString &input, int &) const
     return QValidator::Acceptable;
 }
 
+// The field writes and reads plain ASCII digits and "-" in every locale: a
+// locale's own minus sign, digits or direction marks would not read back.
+QString NumberField::textFromValue(int value) const { return QString::number(value); }
+
 int NumberField::valueFromText(const QString &text) const
 {
-    bool ok = false;
-    const qlonglong v = text.toLongLong(&ok);
-    if (!ok) {
-        // A whole number too long for 64 bits is still a whole number.
-        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-        if (digits.match(text).hasMatch())
-            return text.startsWith(QLatin1Char('-')) ? minimum() : maximum();
-        return minimum();
-    }
+    const qlonglong v = wholeNumber(text).value_or(minimum());
     return int(std::clamp<qlonglong>(v, minimum(), maximum()));
+}
+
+QAbstractSpinBox::StepEnabled NumberField::stepEnabled() const
+{
+    // A text beyond the bounds steps to the nearer bound, in either direction.
+    if (lineEdit()->text() != textFromValue(value()))
+        return StepUpEnabled | StepDownEnabled;
+    return QSpinBox::stepEnabled();
+}
+
+void NumberField::stepBy(int steps)
+{
+    // From what the field shows, not from the value it was pulled to.
+    const qlonglong stepped = textValue() + qlonglong(steps) * singleStep();
+    setValue(int(std::clamp<qlonglong>(stepped, minimum(), maximum())));
+    // An unchanged value leaves the text alone; the text must show it.
+    const QString shown = textFromValue(value());
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
 }
 
 void NumberField::keyPressEvent(QKeyEvent *event)

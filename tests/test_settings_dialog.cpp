@@ -48,6 +48,8 @@ private slots:
     void numberFieldInput_data();
     void numberFieldInput();
     void numberFieldBounds();
+    void numberFieldStepsFromWhatItShows_data();
+    void numberFieldStepsFromWhatItShows();
     void coloursThroughThePickers();
     void labelFontReachesTheProblemWholeAndTheLabelsAsColour();
     void windowFontReachesBoxesAndList();
@@ -283,6 +285,61 @@ void TestSettingsDialog::numberFieldBounds()
     QTest::keyClicks(count, QStringLiteral("123456"));
     dialog->SpinEdit1->setFocus();
     QTRY_COMPARE(count->lineEdit()->text(), QStringLiteral("10000"));
+}
+
+enum class Step { Up, Down, PageUp, PageDown, WheelUp, WheelDown };
+
+void TestSettingsDialog::numberFieldStepsFromWhatItShows_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("beyond the maximum, Up") << "SpinEdit1" << "99999" << Step::Up << "44500";
+    QTest::newRow("beyond the maximum, Down") << "SpinEdit1" << "99999" << Step::Down << "44500";
+    QTest::newRow("beyond the minimum, Down") << "SpinEdit3" << "-50000" << Step::Down << "-44500";
+    QTest::newRow("emptied count, Down") << "SpinEdit5" << "" << Step::Down << "1";
+    QTest::newRow("emptied count, Up") << "SpinEdit5" << "" << Step::Up << "2";
+    QTest::newRow("count beyond, PageUp") << "SpinEdit5" << "20000" << Step::PageUp << "10000";
+    QTest::newRow("near the bound, PageDown") << "SpinEdit2" << "44505" << Step::PageDown
+                                              << "44495";
+    QTest::newRow("beyond, wheel up") << "SpinEdit4" << "99999" << Step::WheelUp << "44500";
+    QTest::newRow("lone sign, wheel down") << "SpinEdit4" << "-" << Step::WheelDown << "-44500";
+    QTest::newRow("in range, Up") << "SpinEdit1" << "-7" << Step::Up << "-6";
+}
+
+void TestSettingsDialog::numberFieldStepsFromWhatItShows()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(Step, step);
+    QFETCH(QString, shown);
+    showDialog();
+    auto *f = dialog->findChild<NumberField *>(field);
+    f->setFocus();
+    f->lineEdit()->clear();
+    QTest::keyClicks(f, typed);
+    QCOMPARE(f->lineEdit()->text(), typed);
+    switch (step) {
+    case Step::Up:
+    case Step::Down:
+    case Step::PageUp:
+    case Step::PageDown: {
+        const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+        QTest::keyClick(f, keys[int(step)]);
+        break;
+    }
+    case Step::WheelUp:
+    case Step::WheelDown: {
+        const QPoint at = f->rect().center();
+        QWheelEvent wheel(at, f->mapToGlobal(at), QPoint(), QPoint(0, step == Step::WheelUp ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f, &wheel);
+        break;
+    }
+    }
+    QCOMPARE(f->lineEdit()->text(), shown);
+    QCOMPARE(f->read(), shown.toInt());
 }
 
 void TestSettingsDialog::coloursThroughThePickers()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QProgressBar>
+
+// A bar with a single black border that prints its filled share as a
+// percentage: in the background colour over the filled part and in the
+// fill colour over the empty part, so the text always stands out from what
+// lies under it.
+class Gauge : public QProgressBar {
+    Q_OBJECT
+public:
+    Gauge(const QColor &fill, const QColor &background, QWidget *parent = nullptr);
+
+    QColor fillColor() const { return fill; }
+    QColor backgroundColor() const { return background; }
+    // The filled part of the inside, left-aligned.
+    QRect filledRect() const;
+    // In ASCII digits whatever the locale, as every number of the program.
+    QString text() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor fill;
+    QColor background;
+};
