@@ -83,6 +83,19 @@ def problem(items):
     sys.exit("no problem is shown: %r" % [n for r, n, s, _ in items if s])
 
 
+def wait_for(condition, what, seconds=15):
+    """Pumps the events until `condition` holds; a slow (sanitized) build needs time."""
+    end = time.time() + seconds
+    while not condition():
+        if time.time() > end:
+            sys.exit("gave up waiting: %s" % what)
+        pump(0.05)
+
+
+def shown_labels(items):
+    return [name for role, name, showing, _ in items if role == "label" and showing]
+
+
 def expect(what, got, wanted):
     if got != wanted:
         sys.exit("%s: got %r, wanted %r" % (what, got, wanted))
@@ -122,16 +135,15 @@ def main():
     type_text(str(answer))
     key("Return")
     items = settle(app, lambda t: "Minulý příklad byl zodpovězen správně." in t)
-    expect("verdict", labels_after(items, "Minulý příklad byl zodpovězen správně.", 0), [])
+    expect("verdict shown", "Minulý příklad byl zodpovězen správně." in shown_labels(items), True)
     status = labels_after(items, "Právě řešíš příklad číslo ", 10)
     expect("answered so far", status[0], "1")
     expect("still to go", status[4], "9")
     expect("right so far", status[6], "1")
-    pump(0.5)
-    if not shows_problem(names_changed):
-        sys.exit("no name change of the problem was announced: %r" % names_changed)
-    if "Minulý příklad byl zodpovězen správně." not in names_changed:
-        sys.exit("the verdict was not announced: %r" % names_changed)
+    wait_for(lambda: shows_problem(names_changed),
+             "a name change of the problem to be announced: %r" % names_changed)
+    wait_for(lambda: "Minulý příklad byl zodpovězen správně." in names_changed,
+             "the verdict to be announced: %r" % names_changed)
 
     shown, answer = problem(items)
     type_text(str(answer + 1))
@@ -151,6 +163,14 @@ def main():
     wanted = ("Příklad č. 2:   %s   vaše odpověď byla:   %d   ale správně to mělo být:   %d"
               % (shown, answer + 1, answer))
     expect("wrong-answer line", lines, [wanted])
+
+    # The end a user chooses: Ctrl+K, and Enter takes the default "Yes". The
+    # caller checks that the program then ends by itself, and how.
+    key("ctrl+k")
+    items = settle(app, lambda t: "Opavdu si přeješ skončit?" in t)
+    if "Opavdu si přeješ skončit?" not in [n for r, n, s, _ in items if s]:
+        sys.exit("no confirmation was asked")
+    key("Return")
     print("AT-SPI path: all checks passed")
 
 

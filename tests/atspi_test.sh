@@ -15,7 +15,12 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     bus=$!
-    sleep 1
+    for i in $(seq 150); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+            grep -q "boolean true" && break
+        sleep 0.1
+    done
     "$PROGRAM" & pid=$!
     for i in $(seq 100); do
         w=$(xdotool search --onlyvisible --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
@@ -24,6 +29,19 @@ sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
     xdotool windowfocus --sync "$w"
     status=0
     /usr/bin/python3 "$HERE/atspi_read.py" || status=$?
+    if [ $status -eq 0 ]; then
+        # Confirmed: the program ends by itself, and cleanly (a sanitized
+        # build reports leaks and errors through its exit status).
+        for i in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+        if kill -0 $pid 2>/dev/null; then
+            echo "the program did not end after the confirmed exit"
+            status=1
+        else
+            code=0
+            wait $pid || code=$?
+            [ $code -eq 0 ] || { echo "the program ended with status $code"; status=1; }
+        fi
+    fi
     kill $pid $bus 2>/dev/null || true
     exit $status
 '

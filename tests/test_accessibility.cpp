@@ -83,7 +83,8 @@ void TestAccessibility::controlsHaveCzechNames()
     const QAccessible::Text role = qobject_cast<QComboBox *>(w) ? QAccessible::Description
                                                                 : QAccessible::Name;
     QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(role), name);
-    QVERIFY(nameOf(w) != object);
+    if (auto *box = qobject_cast<QComboBox *>(w))
+        QCOMPARE(nameOf(w), box->currentText());
 }
 
 QTEST_MAIN(TestAccessibility)

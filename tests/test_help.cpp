@@ -1,5 +1,6 @@
 #include "about/about_box.h"
 #include "about/help.h"
+#include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "settings/number_field.h"
@@ -170,7 +171,10 @@ void TestHelp::aboutBoxIsOneModelessBox()
     QCOMPARE(box->windowTitle(), QStringLiteral("O programu..."));
     QCOMPARE(box->ProductName->text(), QStringLiteral("Kalko"));
     QCOMPARE(box->Version->text(), QStringLiteral("Verze     1.0"));
-    QVERIFY(fx->form->isEnabled()); // the main window stays usable
+    // The main window stays usable: nothing modal blocks it, and its keys work.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(Exam.TestRunning);
     QTest::mouseClick(box->OKButton, Qt::LeftButton);
     QVERIFY(!box->isVisible());
     about->trigger();

@@ -6,7 +6,6 @@
 #include "test_support.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,7 +15,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
-#include <limits>
 
 namespace {
 
@@ -245,12 +243,12 @@ void TestPrintout::printerThatCannotStartIsReported()
 
 void TestPrintout::realPdfWithCzechLetters()
 {
-    if (!havePdfToText)
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
+    // Words with "í", "č" and "ř" in every problem.
     Setup.UseAdd = 0;
     Setup.UseWords = 1;
-    Setup.SecondMin = -44500;
-    Setup.SecondMax = 44500;
+    Setup.SecondMin = -44444;
+    Setup.SecondMax = -44443;
     BuildOps();
     QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
     answerTimes(0, 3);
@@ -266,8 +264,7 @@ void TestPrintout::realPdfWithCzechLetters()
     QCOMPARE(text.count(QStringLiteral("Špatně řešené příklady")), 1);
     for (int i = 0; i < 3; ++i) {
         const QString line = list->item(i)->text();
-        QVERIFY2(line.contains(QStringLiteral("mínus")) || line.contains(QStringLiteral("ě")) ||
-                     line.contains(QStringLiteral("í")),
+        QVERIFY2(line.contains(QStringLiteral(":   mínus čtyřicet čtyři tisíce čtyřista čtyřicet ")),
                  qPrintable(line));
         QVERIFY2(text.contains(line.simplified()) || text.simplified().contains(line.simplified()),
                  qPrintable(line));
@@ -284,8 +281,7 @@ void TestPrintout::realPdfWithCzechLetters()
 
 void TestPrintout::tenThousandWrongAnswersOnManyPages()
 {
-    if (!havePdfToText)
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
     QStringList lines;
     for (int i = 1; i <= 10000; ++i)
         lines << QStringLiteral("Příklad č. %1:   %2 - (-%3) = ?   vaše odpověď byla:   0   ale "
@@ -296,18 +292,9 @@ void TestPrintout::tenThousandWrongAnswersOnManyPages()
                      .arg(i % 97 + i % 89);
     const QString pdf = fx->folders.path(QStringLiteral("long.pdf"));
     fx->seam.printToPdf(pdf);
-    // The best of three runs, so that a busy machine does not decide.
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        PrintWrongAnswers(lines, fx->form);
-        best = std::min(best, timer.elapsed());
-    }
-    qInfo("10000 lines printed to PDF in %lld ms", best);
-#ifndef KALKO_SANITIZED
-    QVERIFY2(best < 1000, qPrintable(QString::number(best)));
-#endif
+    // How fast this goes is measured in bench/, away from a busy test run.
+    PrintWrongAnswers(lines, fx->form);
+    QVERIFY(fx->seam.errors.isEmpty());
 
     const QString all = pdfText(pdf);
     const QStringList pages = all.split(QLatin1Char('\f'), Qt::SkipEmptyParts);

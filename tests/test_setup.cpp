@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cstring>
 
@@ -139,13 +140,14 @@ void TestSetup::damagedNameLengthStaysInsideTheField()
 
 void TestSetup::systemColourFollowsThePalette()
 {
-    QPalette p = QApplication::palette();
+    const QPalette saved = QApplication::palette();
+    const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
+    QPalette p = saved;
     p.setColor(QPalette::WindowText, QColor(10, 20, 30));
     QApplication::setPalette(p);
     QCOMPARE(ColorToQColor(clWindowText), QColor(10, 20, 30));
     QCOMPARE(ColorToQColor(0x00FF8000), QColor(0x00, 0x80, 0xFF));
     QCOMPARE(QColorToColor(QColor(0x12, 0x34, 0x56)), TColor(0x00563412));
-    QApplication::setPalette(QPalette());
 }
 
 void TestSetup::windowsFaceNamesResolveToInstalledFamilies()
