@@ -1,10 +1,26 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/program.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before QApplication, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = ParseCommandLine(arguments);
+    if (!command.run) {
+        std::fputs(command.output.toUtf8().constData(), stdout);
+        std::fputs(command.error.toUtf8().constData(), stderr);
+        return command.exitCode;
+    }
+
+    // Docks and Wayland compositors find the desktop entry by this name; X
+    // window managers match its StartupWMClass to the window class "Kalko".
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvel.Kalko"));
     QApplication app(argc, argv);
     PrepareApplication(app);
     // The main window decides when the program ends, whatever else is open.

@@ -98,7 +98,8 @@ void TForm1::buildMenu()
     ZK2->setEnabled(false);
     N2 = named(ZK->addSeparator(), "N2");
     ZK3 = named(ZK->addAction(QStringLiteral("U&končit program")), "ZK3");
-    ZK3->setShortcut(Qt::CTRL | Qt::Key_K);
+    // Ctrl+Q as well, since that is how every Linux desktop program ends.
+    ZK3->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     NS = named(MainMenu1->addAction(QStringLiteral("&Nastavení")), "NS");
 

@@ -39,6 +39,7 @@ private slots:
     void endedEarlyBeforeAnyAnswer();
     void newExaminationWhileOneRuns();
     void closingAnsweredNoKeepsTheExamination();
+    void closingAnsweredYesEndsTheProgram_data();
     void closingAnsweredYesEndsTheProgram();
 
 private:
@@ -475,10 +476,22 @@ void TestMainWindow::closingAnsweredNoKeepsTheExamination()
     QVERIFY(find<QAction>("ZK2")->isEnabled());
 }
 
+void TestMainWindow::closingAnsweredYesEndsTheProgram_data()
+{
+    QTest::addColumn<int>("key"); // with Ctrl; 0 for the close box
+    QTest::newRow("close box") << 0;
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K);
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+}
+
 void TestMainWindow::closingAnsweredYesEndsTheProgram()
 {
+    QFETCH(int, key);
     QSignalSpy closed(form, &TForm1::closed);
-    QVERIFY(form->close());
+    if (key)
+        QTest::keyClick(form, Qt::Key(key), Qt::ControlModifier);
+    else
+        QVERIFY(form->close());
     QCOMPARE(seam->questions.size(), 1);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form->isVisible());
