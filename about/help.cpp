@@ -29,6 +29,7 @@ void OpenHelpPage(const QString &relativePath)
     const QFileInfo info(page);
     if (!info.isFile())
         return;
-    if (!Seam::instance().openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))
+    Seam::instance().openUrl(QUrl::fromLocalFile(info.absoluteFilePath()), [] {
         Seam::instance().messageBox(QStringLiteral("Internet Explorer is not instaled."));
+    });
 }

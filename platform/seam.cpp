@@ -1,10 +1,10 @@
 #include "platform/seam.h"
 
 #include "platform/font_picker.h"
+#include "platform/launch.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -62,7 +62,12 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    // QDesktopServices only says whether xdg-open started, not whether it
+    // opened anything.
+    void openUrl(const QUrl &url, std::function<void()> whenFailed) override
+    {
+        LaunchUrl(url, std::move(whenFailed));
+    }
 };
 
 Seam *installed = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -26,8 +27,9 @@ public:
     virtual std::optional<TFont> pickFont(const TFont &initial, QWidget *parent) = 0;
     // The standard print dialog on the given printer; true when the user chose to print.
     virtual bool printDialog(QPrinter *printer, QWidget *parent) = 0;
-    // Opens a page, a web address or a mail address; false when that failed.
-    virtual bool openUrl(const QUrl &url) = 0;
+    // Opens a page, a web address or a mail address without waiting for it;
+    // whenFailed, if given, runs later should the desktop fail to open it.
+    virtual void openUrl(const QUrl &url, std::function<void()> whenFailed = {}) = 0;
 
     static Seam &instance();
     // Installs a replacement (tests); nullptr restores the real one.

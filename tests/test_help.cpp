@@ -3,6 +3,7 @@
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "platform/launch.h"
 #include "settings/number_field.h"
 #include "settings/settings_dialog.h"
 #include "test_support.h"
@@ -29,6 +30,8 @@ private slots:
     void f1WhileTypingKeepsTheAnswer();
     void noPagesInstalledDoesNothing();
     void failingBrowserIsReportedOnce();
+    void launcherExitStatusIsSeen_data();
+    void launcherExitStatusIsSeen();
     void aboutBoxIsOneModelessBox();
     void aboutLinksOpenInTheBrowserAndMail();
 
@@ -153,6 +156,62 @@ void TestHelp::failingBrowserIsReportedOnce()
     QTest::keyClick(fx->form->findChild<QLineEdit *>("Edit1"), Qt::Key_F1);
     QCOMPARE(fx->seam.messages, QStringList{QStringLiteral("Internet Explorer is not instaled.")});
     QVERIFY(fx->seam.errors.isEmpty());
+}
+
+void TestHelp::launcherExitStatusIsSeen_data()
+{
+    QTest::addColumn<QString>("ending"); // how the stand-in xdg-open ends; empty: none installed
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("opened") << "exit 0" << false;
+    QTest::newRow("no browser") << "exit 3" << true;
+    QTest::newRow("action failed") << "exit 4" << true;
+    QTest::newRow("killed") << "kill -KILL $$" << true;
+    QTest::newRow("no launcher at all") << "" << true;
+}
+
+// The real launcher with a stand-in xdg-open that waits until the test lets
+// it end: the window must not wait for it, and its failure must be shown.
+void TestHelp::launcherExitStatusIsSeen()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, reported);
+    QTemporaryDir stub;
+    QVERIFY(stub.isValid());
+    const QString dir = stub.path();
+    if (!ending.isEmpty()) {
+        QFile script(dir + QStringLiteral("/xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "printf '%s\\n' \"$1\" > '%1/asked'\n"
+                                    "i=0\n"
+                                    "while [ ! -e '%1/go' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                    ": > '%1/ended'\n"
+                                    "%2\n")
+                         .arg(dir, ending)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (ending.isEmpty() ? dir : dir + QLatin1Char(':') + path).toLocal8Bit());
+    fx->seam.openVia = LaunchUrl;
+    QTest::keyClick(fx->form, Qt::Key_F1);
+    qputenv("PATH", path);
+
+    QVERIFY2(!QFile::exists(dir + QStringLiteral("/ended")), "the window waited for the launcher");
+    if (!ending.isEmpty()) {
+        QVERIFY(fx->seam.messages.isEmpty());
+        QTRY_VERIFY(QFile::exists(dir + QStringLiteral("/asked")));
+        QFile asked(dir + QStringLiteral("/asked"));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(asked.readAll()).trimmed(),
+                 QUrl::fromLocalFile(mainPage()).toString());
+        QFile(dir + QStringLiteral("/go")).open(QIODevice::WriteOnly);
+    }
+    QTRY_VERIFY(!LaunchersRunning());
+    QCoreApplication::processEvents();
+    QCOMPARE(fx->seam.messages,
+             reported ? QStringList{QStringLiteral("Internet Explorer is not instaled.")} : QStringList{});
 }
 
 void TestHelp::aboutBoxIsOneModelessBox()

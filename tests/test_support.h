@@ -33,6 +33,9 @@ public:
     // Prepares the printer (for example a PDF file) and says whether to print.
     std::function<bool(QPrinter *)> printAnswer = [](QPrinter *) { return false; };
     bool openAnswer = true;
+    // When set, an opening request is handed on to it (the real launcher,
+    // say) instead of being answered by openAnswer.
+    std::function<void(const QUrl &, std::function<void()>)> openVia;
 
     // The print dialog answers "print" into this PDF file.
     void printToPdf(const QString &file);
@@ -59,10 +62,13 @@ public:
         ++printDialogs;
         return printAnswer(printer);
     }
-    bool openUrl(const QUrl &url) override
+    void openUrl(const QUrl &url, std::function<void()> whenFailed) override
     {
         opened << url;
-        return openAnswer;
+        if (openVia)
+            openVia(url, std::move(whenFailed));
+        else if (!openAnswer && whenFailed)
+            whenFailed();
     }
 };
 
