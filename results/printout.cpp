@@ -3,10 +3,12 @@
 #include "platform/seam.h"
 
 #include <QFontMetrics>
-#include <QTextLayout>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -16,6 +18,9 @@ const QString Indent = QStringLiteral("   ");
 
 // The gap below every line, in points.
 constexpr double LineGapPoints = 1.5;
+
+// The longest text shaped as one line: a few printed lines of it.
+constexpr qsizetype MaxShapedLength = 1000;
 
 } // namespace
 
@@ -35,13 +40,22 @@ bool QPrinterStream::open()
 
 void QPrinterStream::setFont(const Font &font)
 {
-    if (metrics && font == current)
+    if (face && font == current)
         return;
     current = font;
-    qfont = QFont(font.name);
+    // The indent switches the font twice a line: each font is looked up
+    // and measured once.
+    const auto known =
+        std::find_if(faces.begin(), faces.end(), [&](const Face &f) { return f.font == font; });
+    if (known != faces.end()) {
+        face = &*known;
+        return;
+    }
+    QFont qfont(font.name);
     qfont.setPointSize(font.points);
     qfont.setBold(font.bold);
-    metrics.emplace(qfont, painter.device());
+    const QFontMetrics metrics(qfont, painter.device());
+    face = &faces.emplace_back(Face{font, qfont, metrics.height(), metrics.ascent(), {}, -1});
 }
 
 void QPrinterStream::newPageIfBelow(int height)
@@ -53,82 +67,147 @@ void QPrinterStream::newPageIfBelow(int height)
     }
 }
 
-void QPrinterStream::drawPiece(const QString &piece, int width, const QTextLine *shaped)
+namespace {
+
+bool IsBlank(QStringView text)
 {
-    newPageIfBelow(metrics->height());
-    // Blanks (the indent) only move the position: drawing them would leave
-    // nothing on the page but would switch the painter's font twice a line.
-    if (!piece.trimmed().isEmpty()) {
-        if (painter.pen().color() != current.color)
-            painter.setPen(current.color);
-        if (shaped) {
-            shaped->draw(&painter, QPointF(x, y + metrics->ascent() - shaped->ascent()));
-        } else {
-            if (painter.font() != qfont)
-                painter.setFont(qfont);
-            painter.drawText(x, y + metrics->ascent(), piece);
-        }
-    }
-    x += width;
-    lineHeight = std::max(lineHeight, metrics->height());
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
-bool QPrinterStream::drawIfItFits(const QString &text)
+} // namespace
+
+void QPrinterStream::moveBy(int width)
 {
-    if (text.trimmed().isEmpty()) {
-        const int width = metrics->horizontalAdvance(text);
-        if (x + width > pageWidth)
-            return false;
-        drawPiece(text, width, nullptr);
-        return true;
+    x += width;
+    lineHeight = std::max(lineHeight, face->height);
+}
+
+bool QPrinterStream::skipBlank(const QString &text)
+{
+    // The indent before every line: measured once a font.
+    if (face->blankWidth < 0 || face->blank != text) {
+        face->blank = text;
+        face->blankWidth = QFontMetrics(face->qfont, painter.device()).horizontalAdvance(text);
     }
-    // Shaped once, for the width and for the drawing: shaping is most of
+    if (x + face->blankWidth > pageWidth)
+        return false;
+    newPageIfBelow(face->height);
+    moveBy(face->blankWidth);
+    return true;
+}
+
+void QPrinterStream::drawRange(const QString &text, const QTextLine &line, int from, int to,
+                               qreal fromX, int width)
+{
+    newPageIfBelow(face->height);
+    // Blanks only move the position: drawn, they would leave nothing on the
+    // page.
+    if (!IsBlank(QStringView(text).sliced(from, to - from))) {
+        if (painter.pen().color() != current.color)
+            painter.setPen(current.color);
+        const QPointF origin(x - fromX, y + face->ascent - line.ascent());
+        if (from == 0 && to == text.size())
+            line.draw(&painter, origin);
+        else
+            for (const QGlyphRun &run : line.glyphRuns(from, to - from))
+                painter.drawGlyphRun(origin, run);
+    }
+    moveBy(width);
+}
+
+void QPrinterStream::write(const QString &text)
+{
+    // A text longer than a few printed lines (a pasted answer can be any
+    // length) is shaped in pieces: measuring a position in a shaped line
+    // costs as much as the line is long, so one piece per printed line over
+    // the whole text would be quadratic. The pieces end after a blank where
+    // there is one, so that no pair of letters loses its kerning.
+    qsizetype from = 0;
+    std::optional<QTextBoundaryFinder> graphemes;
+    while (text.size() - from > MaxShapedLength) {
+        if (!graphemes)
+            graphemes.emplace(QTextBoundaryFinder::Grapheme, text);
+        graphemes->setPosition(from + MaxShapedLength);
+        if (!graphemes->isAtBoundary())
+            graphemes->toPreviousBoundary();
+        qsizetype to = graphemes->position();
+        if (to <= from) { // one letter with a thousand accents stays whole
+            graphemes->setPosition(from + MaxShapedLength);
+            to = graphemes->toNextBoundary();
+            if (to < 0)
+                to = text.size();
+        }
+        for (qsizetype blank = to; blank > std::max(from + 1, to - MaxShapedLength / 8); --blank)
+            if (text[blank - 1].isSpace()) {
+                to = blank;
+                break;
+            }
+        writeShaped(text.mid(from, to - from));
+        from = to;
+    }
+    writeShaped(from == 0 ? text : text.mid(from));
+}
+
+void QPrinterStream::writeShaped(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (IsBlank(text) && skipBlank(text))
+        return;
+    // Shaped once, for the widths and for the drawing: shaping is most of
     // the cost of a long list.
-    QTextLayout layout(text, qfont, painter.device());
+    QTextLayout layout(text, face->qfont, painter.device());
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    // A piece of a longer text may end in blanks, which move what follows.
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e9);
     layout.endLayout();
-    const int width = int(std::ceil(line.naturalTextWidth()));
-    if (x + width > pageWidth)
-        return false;
-    drawPiece(text, width, &line);
-    return true;
-}
 
-void QPrinterStream::write(const QString &text)
-{
-    const QFontMetrics &metrics = *this->metrics;
-    QString rest = text;
-    while (!rest.isEmpty()) {
-        if (drawIfItFits(rest))
+    const qreal total = line.naturalTextWidth();
+    int from = 0;
+    qreal fromX = 0;
+    for (;;) {
+        const int restWidth = int(std::ceil(total - fromX));
+        if (x + restWidth <= pageWidth) {
+            drawRange(text, line, from, text.size(), fromX, restWidth);
             return;
+        }
         // Break at the right edge: the longest start that fits, at least one
         // character on an empty line so that the text always moves on.
-        qsizetype fits = 0;
-        while (fits < rest.size() &&
-               x + metrics.horizontalAdvance(rest.left(fits + 1)) <= pageWidth)
-            ++fits;
-        if (fits == 0 && x == 0)
-            fits = 1;
-        if (fits > 0)
-            drawPiece(rest.left(fits), metrics.horizontalAdvance(rest.left(fits)), nullptr);
-        rest = rest.mid(fits);
+        const qreal room = pageWidth - x;
+        auto fits = [&](int to) { return line.cursorToX(to) - fromX <= room; };
+        int to = std::max(from, line.xToCursor(fromX + room, QTextLine::CursorBetweenCharacters));
+        while (to > from && !fits(to))
+            to = layout.previousCursorPosition(to);
+        for (int next = layout.nextCursorPosition(to);
+             next > to && next < text.size() && fits(next); next = layout.nextCursorPosition(to))
+            to = next;
+        if (to == from && x == 0)
+            to = layout.nextCursorPosition(from);
+        const qreal toX = line.cursorToX(to);
+        if (to > from)
+            drawRange(text, line, from, to, fromX, int(std::round(toX - fromX)));
+        from = to;
+        fromX = toX;
         endLine();
+        if (from >= text.size())
+            return;
     }
 }
 
 void QPrinterStream::endLine()
 {
-    const int height = lineHeight > 0 ? lineHeight : metrics->height();
+    const int height = lineHeight > 0 ? lineHeight : face->height;
     const int gap = int(LineGapPoints * painter.device()->logicalDpiY() / 72.0);
     y += height + gap;
     x = 0;
     lineHeight = 0;
-    newPageIfBelow(metrics->height());
+    newPageIfBelow(face->height);
 }
 
 void QPrinterStream::close()

@@ -2,11 +2,10 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <deque>
 #include <stdexcept>
 
 class QPrinter;
@@ -57,17 +56,28 @@ public:
     void close() override;
 
 private:
-    // Draws at the current position, from its shaped line where there is one.
-    void drawPiece(const QString &piece, int width, const QTextLine *shaped);
-    bool drawIfItFits(const QString &text);
+    // Draws characters from..to of the text's shaped line at the current
+    // position (fromX: where they start in the line) and moves right by width.
+    void drawRange(const QString &text, const QTextLine &line, int from, int to, qreal fromX,
+                   int width);
+    void writeShaped(const QString &text);
+    // Moves past a text of blanks that fits on the line, without shaping it.
+    bool skipBlank(const QString &text);
+    void moveBy(int width);
     void newPageIfBelow(int height);
 
     QPrinter *printer;
     QPainter painter;
     Font current;
-    QFont qfont;
-    // Measuring is the costly part of a long list: one set of metrics a font.
-    std::optional<QFontMetrics> metrics;
+    struct Face {
+        Font font;
+        QFont qfont;
+        int height, ascent;
+        QString blank; // the text of blanks last skipped in it, and its width
+        int blankWidth;
+    };
+    std::deque<Face> faces; // keeps its elements in place
+    Face *face = nullptr;
     QString error;
     int x = 0, y = 0, lineHeight = 0, pageWidth = 0, pageHeight = 0;
 };

@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +15,24 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QXmlStreamReader>
 #include <QtTest>
+#include <dlfcn.h>
+#include <limits>
+
+// Counts the text shaping that Qt asks of HarfBuzz: defined here, it stands
+// before the library's own for every caller in the process.
+namespace {
+long shapings = 0;
+}
+extern "C" int hb_shape_full(void *font, void *buffer, const void *features,
+                             unsigned int count, const char *const *shapers)
+{
+    using Real = int (*)(void *, void *, const void *, unsigned int, const char *const *);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "hb_shape_full"));
+    ++shapings;
+    return real(font, buffer, features, count, shapers);
+}
 
 namespace {
 
@@ -67,6 +85,62 @@ QString pdfText(const QString &pdf, int firstPage = 0, int lastPage = 0)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A text as long as a pasted answer: `length` characters of `pattern`.
+QString LongText(const QString &pattern, int length)
+{
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += pattern;
+    text.truncate(length);
+    return text;
+}
+
+// Prints the list alone to a PDF file through the real printer stream; the
+// time it took, in ms.
+qint64 PrintToPdf(const QStringList &lines, const QString &pdf, QRectF *paintRect = nullptr)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    if (paintRect)
+        *paintRect = printer.pageLayout().paintRectPoints();
+    QElapsedTimer timer;
+    timer.start();
+    QPrinterStream stream(&printer);
+    if (!stream.open())
+        return -1;
+    PrintWrongAnswerList(stream, lines);
+    return timer.elapsed();
+}
+
+struct PrintedLine {
+    double left, right;
+    QString words; // separated by single spaces
+};
+
+// The lines of the PDF with where they start and end on the page, in points.
+QList<PrintedLine> PdfLines(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    QList<PrintedLine> lines;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("line")) {
+            lines.append({xml.attributes().value("xMin").toDouble(),
+                          xml.attributes().value("xMax").toDouble(), {}});
+        } else if (xml.name() == QLatin1String("word") && !lines.isEmpty()) {
+            QString &words = lines.last().words;
+            words += (words.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestPrintout : public QObject {
@@ -83,6 +157,10 @@ private slots:
     void nothingToPrintOrCancelled();
     void printerThatCannotStartIsReported();
     void realPdfWithCzechLetters();
+    void veryLongLineWrapsAtTheEdge_data();
+    void veryLongLineWrapsAtTheEdge();
+    void veryLongLineTakesTimeInProportion();
+    void eachLineShapedOnce();
     void tenThousandWrongAnswersOnManyPages();
 
 private:
@@ -277,6 +355,86 @@ void TestPrintout::realPdfWithCzechLetters()
     QVERIFY(wide != printed.end());
     QVERIFY(!wide->contains(QStringLiteral("konec")));
     QVERIFY(text.contains(QStringLiteral("W konec")));
+}
+
+void TestPrintout::veryLongLineWrapsAtTheEdge_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("no blank") << QStringLiteral("0123456789ěščřžýáíéúů");
+    QTest::newRow("words") << QStringLiteral("čtyřicet čtyři tisíce pětset ");
+}
+
+// A pasted answer tens of thousands of characters long: every character is
+// printed once, in order, each printed line filled up to the right edge and
+// continued at the left one, words kept apart.
+void TestPrintout::veryLongLineWrapsAtTheEdge()
+{
+    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
+    QFETCH(QString, pattern);
+    const QString head = QStringLiteral("Příklad č. 1:   7 : 3 = ?   vaše odpověď byla:   2; ");
+    const QString line = head + LongText(pattern, 50000) + QStringLiteral("x");
+    const QString pdf = fx->folders.path(QStringLiteral("long-line.pdf"));
+    QRectF page;
+    QVERIFY(PrintToPdf({line}, pdf, &page) >= 0);
+    QList<PrintedLine> printed = PdfLines(pdf);
+    QVERIFY2(printed.size() > 300, qPrintable(QString::number(printed.size())));
+    QVERIFY(printed.takeFirst().words == QStringLiteral("Špatně řešené příklady"));
+
+    QString all;
+    const QString simplified = line.simplified();
+    for (int i = 0; i < printed.size(); ++i) {
+        const PrintedLine &l = printed[i];
+        all += l.words;
+        QVERIFY2(simplified.contains(l.words), qPrintable(QString::number(i)));
+        QVERIFY2(l.right <= page.right() + 0.5, qPrintable(QString::number(i)));
+        // Each but the last is full: the next letter (narrower than the
+        // 10-point font) would not have fitted.
+        if (i + 1 < printed.size())
+            QVERIFY2(l.right > page.right() - 10, qPrintable(QString::number(i)));
+        // The indent (9 points) comes before the first line only; a later
+        // line starts at the left edge, or after the blank that no longer
+        // fitted on the line before.
+        if (i == 0)
+            QVERIFY2(l.left > page.left() + 8, qPrintable(QString::number(l.left)));
+        else
+            QVERIFY2(l.left > page.left() - 0.5 && l.left < page.left() + 3,
+                     qPrintable(QString::number(i)));
+    }
+    QCOMPARE(all.remove(QLatin1Char(' ')), QString(line).remove(QLatin1Char(' ')));
+}
+
+// Ten times the text takes about ten times as long, not a hundred: a slow
+// machine slows both alike.
+void TestPrintout::veryLongLineTakesTimeInProportion()
+{
+    const QString pattern = QStringLiteral("0123456789ěščřžýáíéúů ");
+    const QString pdf = fx->folders.path(QStringLiteral("long-line.pdf"));
+    const QStringList shortList{LongText(pattern, 20000)};
+    const QStringList longList{LongText(pattern, 200000)};
+    qint64 short_ = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run)
+        short_ = std::min(short_, PrintToPdf(shortList, pdf));
+    short_ = std::max<qint64>(short_, 1);
+    // Another try or two, in case the machine was busy just then.
+    qint64 long_ = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3 && long_ >= 35 * short_; ++run)
+        long_ = std::min(long_, PrintToPdf(longList, pdf));
+    qInfo("20 000 characters in %lld ms, 200 000 in %lld ms", short_, long_);
+    QVERIFY2(long_ < 35 * short_,
+             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(long_).arg(short_)));
+}
+
+void TestPrintout::eachLineShapedOnce()
+{
+    QStringList lines;
+    for (int i = 1; i <= 1000; ++i)
+        lines << QStringLiteral("Příklad č. %1:   %1 + 1 = ?   vaše odpověď byla:   0").arg(i);
+    const QString pdf = fx->folders.path(QStringLiteral("list.pdf"));
+    PrintToPdf(lines, pdf); // fonts and caches warmed up
+    shapings = 0;
+    QVERIFY(PrintToPdf(lines, pdf) >= 0);
+    // The lines and the title, and the indent measured once.
+    QVERIFY2(shapings > 0 && shapings <= lines.size() + 2, qPrintable(QString::number(shapings)));
 }
 
 void TestPrintout::tenThousandWrongAnswersOnManyPages()
