@@ -50,5 +50,10 @@ std::optional<std::int32_t> ConvertAnswer(const QString &text)
 
 QString NotAnIntegerMessage(const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    // A pasted text of any length must leave a box that can be read: a text
+    // longer than a line of the box is quoted by its beginning.
+    const QString quoted = text.size() > LongestQuotedAnswer
+                               ? text.left(LongestQuotedAnswer) + QChar(0x2026)
+                               : text;
+    return QStringLiteral("'%1' is not a valid integer value").arg(quoted);
 }

@@ -3,6 +3,7 @@
 #include "app/answer.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -41,4 +42,25 @@ void AnswerEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void AnswerEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Only what passes the key filter is committed. Nothing is shown while
+    // composing either, and the method may not replace what the box holds:
+    // a composed "é" must not eat the digit before it.
+    QString passed;
+    for (QChar c : event->commitString()) {
+        if (KeyPasses(c))
+            passed += c;
+    }
+    if (passed == event->commitString() && event->preeditString().isEmpty() &&
+        event->replacementLength() == 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered;
+    filtered.setCommitString(passed);
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
 }

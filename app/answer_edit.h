@@ -3,7 +3,8 @@
 #include <QLineEdit>
 
 // An answer box: typed characters other than digits, "-" and Backspace are
-// dropped; Enter is reported instead of reaching the box.
+// dropped, whether they come as keys or composed by an input method (a dead
+// key, a compose sequence); Enter is reported instead of reaching the box.
 class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -15,4 +16,5 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 };

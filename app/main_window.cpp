@@ -5,6 +5,7 @@
 #include "app/answer.h"
 #include "app/answer_edit.h"
 #include "app/exam.h"
+#include "app/menu_icons.h"
 #include "platform/announce.h"
 #include "platform/key_preview.h"
 #include "platform/named.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -31,7 +31,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <limits>
 
 namespace {
@@ -113,6 +112,14 @@ void TForm1::buildMenu()
     for (QAction *a : {ZK1, ZK2, ZK3})
         addAction(a);
 
+    const std::pair<QAction *, const char *> icons[] = {
+        {ZK1, "document-new"},       {ZK2, "process-stop"},  {ZK3, "application-exit"},
+        {NS, "preferences-system"}, {NA1, "help-contents"}, {NA2, "help-about"},
+    };
+    for (const auto &[action, icon] : icons)
+        action->setIcon(MenuIcon(QLatin1String(icon)));
+    ShowIconsBesideCaptions(MainMenu1);
+
     connect(ZK1, &QAction::triggered, this, &TForm1::ZK1Click);
     connect(ZK2, &QAction::triggered, this, &TForm1::ZK2Click);
     connect(ZK3, &QAction::triggered, this, &TForm1::ZK3Click);
@@ -184,20 +191,11 @@ void TForm1::buildClientArea()
 
 void TForm1::buildStatusLine()
 {
+    // Placed by hand, not by a layout: a layout would squeeze the labels of
+    // a sentence wider than the window, and the pupil would read cut figures.
     Panel1 = named(new QFrame(Client), "Panel1");
-    auto *column = new QVBoxLayout(Panel1);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     Panel2 = named(new QFrame(Panel1), "Panel2");
-    Panel2->setFixedHeight(9);
-    column->addWidget(Panel2);
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
     Panel3 = named(new QFrame(Panel1), "Panel3");
-    Panel3->setFixedWidth(9);
-    row->addWidget(Panel3);
     Label1 = statusLabel(Panel1, "Label1", QStringLiteral("Právě řešíš příklad číslo "), false);
     Label2 = statusLabel(Panel1, "Label2", QString(), true);
     Label3 = statusLabel(Panel1, "Label3", QStringLiteral(" z celokého počtu "), false);
@@ -209,25 +207,34 @@ void TForm1::buildStatusLine()
     Label7 = statusLabel(Panel1, "Label7", QStringLiteral(" a "), false);
     Label8 = statusLabel(Panel1, "Label8", QString(), true);
     Label9 = statusLabel(Panel1, "Label9", QStringLiteral(" špatně."), false);
-    for (QLabel *l : {Label1, Label2, Label3, Label4, Label12, Label13, Label5, Label6, Label7,
-                      Label8, Label9})
-        row->addWidget(l);
-    row->addStretch();
-    column->addLayout(row);
-    column->addStretch();
 
     Panel13 = named(new QLabel(Panel1), "Panel13");
-    Panel13->setFixedHeight(17);
     DesignFont(TimesNewRomanCE, 12).applyTo(Panel13);
-    auto *strip = new QHBoxLayout(Panel13);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->addStretch();
     Panel14 = named(new QLabel(Panel13), "Panel14");
-    Panel14->setFixedWidth(257);
     Panel14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A panel in its parent's colour: it hides the end of a summary that
+    // runs under it instead of printing the verdict over it.
+    Panel14->setAutoFillBackground(true);
     DesignFont(TimesNewRomanCE, 16).applyTo(Panel14);
-    strip->addWidget(Panel14);
-    column->addWidget(Panel13);
+    placeStatusLine();
+}
+
+void TForm1::placeStatusLine()
+{
+    const int w = Panel1->width();
+    Panel2->setGeometry(0, 0, w, 9);
+    Panel13->setGeometry(0, Panel1->height() - 17, w, 17);
+    // Aligned to the right even when that puts its left edge off the panel.
+    Panel14->setGeometry(w - 257, 0, 257, 17);
+    const int rowHeight = Panel13->y() - 9;
+    Panel3->setGeometry(0, 9, 9, rowHeight);
+    int x = Panel3->width();
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label12, Label13, Label5, Label6, Label7,
+                      Label8, Label9}) {
+        // Each as wide as its text, so a longer number pushes the rest right.
+        l->setGeometry(x, 9, l->sizeHint().width(), 20);
+        x += l->width();
+    }
 }
 
 void TForm1::fitAnswerBoxHeights()
@@ -368,6 +375,7 @@ void TForm1::NapisPriklad()
     Announce({Label10});
     FitProblemText();
     UpdateEvaluation();
+    placeStatusLine();
 }
 
 void TForm1::setProblemPoints(int points)
@@ -405,6 +413,7 @@ void TForm1::FormResize()
     // The bands aligned to the top and the bottom follow the width.
     Bevel1->setGeometry(0, 0, w, 2);
     Panel1->setGeometry(0, 2, w, 46);
+    placeStatusLine();
     Label10->setGeometry(0, 48, w, Label10->height());
     StatusBar1->setGeometry(0, h - StatusBar1->height(), w, StatusBar1->height());
 

@@ -80,6 +80,7 @@ private:
     void buildMenu();
     void buildClientArea();
     void buildStatusLine();
+    void placeStatusLine();
     void buildEvaluationPage();
     void fitAnswerBoxHeights();
     void setProblemPoints(int points);

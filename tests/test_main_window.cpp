@@ -206,9 +206,9 @@ void TestMainWindow::malformedAnswerChangesNothing_data()
     QTest::newRow("1-2") << "1-2" << "'1-2' is not a valid integer value.";
     QTest::newRow("beyond 32 bits") << "99999999999"
                                     << "'99999999999' is not a valid integer value.";
-    const QString huge(100000, QLatin1Char('7'));
-    QTest::newRow("100000 digits pasted") << huge
-                                          << QStringLiteral("'%1' is not a valid integer value.").arg(huge);
+    QTest::newRow("100000 digits pasted")
+        << QString(100000, QLatin1Char('7'))
+        << QStringLiteral("'%1…' is not a valid integer value.").arg(QString(40, QLatin1Char('7')));
 }
 
 void TestMainWindow::malformedAnswerChangesNothing()

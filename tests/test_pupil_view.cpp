@@ -1,0 +1,268 @@
+// What the pupil sees in the main window: the status sentence, the verdict
+// panel, the menu's pictures, and what reaches the answer boxes.
+
+#include "app/answer.h"
+#include "app/answer_edit.h"
+#include "app/exam.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "platform/random.h"
+#include "settings/setup.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+class TestPupilView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PrepareTestApplication(); }
+    void init();
+    void cleanup();
+    void statusSentenceRunsOnToTheRight_data();
+    void statusSentenceRunsOnToTheRight();
+    void verdictCoversTheSummary_data();
+    void verdictCoversTheSummary();
+    void inputMethodsPassOnlyWhatKeysMay_data();
+    void inputMethodsPassOnlyWhatKeysMay();
+    void longAnswerIsQuotedByItsBeginning_data();
+    void longAnswerIsQuotedByItsBeginning();
+    void menuPicturesComeFromTheTheme();
+
+private:
+    void start() { QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier); }
+    template <typename T> T *find(const char *name)
+    {
+        T *w = form->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+
+    std::unique_ptr<ProgramFixture> fx;
+    TForm1 *form = nullptr;
+};
+
+void TestPupilView::init()
+{
+    fx = std::make_unique<ProgramFixture>();
+    QVERIFY(fx->start());
+    form = fx->form;
+    QVERIFY(fx->setClientSize(611, 413));
+    SeedRandom(16);
+}
+
+void TestPupilView::cleanup() { fx.reset(); }
+
+void TestPupilView::statusSentenceRunsOnToTheRight_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("width");
+    for (int count : {10, 100, 10000}) {
+        for (int width : {611, 400, 200})
+            QTest::addRow("%d problems, %d px", count, width) << count << width;
+    }
+}
+
+void TestPupilView::statusSentenceRunsOnToTheRight()
+{
+    QFETCH(int, count);
+    QFETCH(int, width);
+    Setup.ProblemCount = count;
+    start();
+    // A wrong answer, so that every number of the sentence has been written.
+    QTest::keyClicks(find<AnswerEdit>("Edit1"), QString::number(Exam.ExpectedResult + 1));
+    QTest::keyClick(find<AnswerEdit>("Edit1"), Qt::Key_Return);
+    QVERIFY(fx->setClientSize(width, 413));
+    QCOMPARE(find<QLabel>("Label4")->text(), QString::number(count));
+    QCOMPARE(find<QLabel>("Label13")->text(), QString::number(count - 1));
+
+    int x = 9;
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13",
+                             "Label5", "Label6", "Label7", "Label8", "Label9"}) {
+        auto *label = find<QLabel>(name);
+        QVERIFY2(!label->text().isEmpty(), name);
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QCOMPARE(label->geometry(), QRect(x, 9, textWidth, 20));
+        x += textWidth;
+    }
+}
+
+void TestPupilView::verdictCoversTheSummary_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {611, 560, 200})
+        QTest::addRow("%d px", width) << width;
+}
+
+void TestPupilView::verdictCoversTheSummary()
+{
+    QFETCH(int, width);
+    UseWidestRecord(10);
+    start();
+    QVERIFY(fx->setClientSize(width, 413));
+    auto *summary = find<QLabel>("Panel13");
+    auto *verdict = find<QLabel>("Panel14");
+    QCOMPARE(summary->text(), QStringLiteral("  Zkouší se z sčítání, odčítání, násobení, dělení, "
+                                             "římských čísel, čísel slovy"));
+    QCOMPARE(verdict->geometry(), QRect(width - 257, 0, 257, 17));
+
+    // The summary is wider than what the verdict leaves it; under the
+    // verdict panel, empty before the first answer, nothing of it shows.
+    const int summaryWidth = summary->fontMetrics().horizontalAdvance(summary->text());
+    QVERIFY(summaryWidth > width - 257);
+    const QImage strip = summary->grab().toImage();
+    const QColor ground = summary->palette().color(QPalette::Window);
+    const QRect covered = verdict->geometry().intersected(summary->rect());
+    int other = 0;
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        for (int x = covered.left(); x <= covered.right(); ++x)
+            other += strip.pixelColor(x, y) != ground;
+    }
+    QCOMPARE(other, 0);
+    // Left of it the summary is drawn.
+    int drawn = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < std::max(covered.left(), 0); ++x)
+            drawn += strip.pixelColor(x, y) != ground;
+    }
+    QVERIFY(drawn > 0 || covered.left() <= 0);
+}
+
+void TestPupilView::inputMethodsPassOnlyWhatKeysMay_data()
+{
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceBack"); // characters before the cursor the method replaces
+    QTest::addColumn<QString>("result");  // the box held "5" before
+    QTest::newRow("dead acute, then e") << QString::fromUtf8("´") << QString::fromUtf8("é") << 0
+                                        << "5";
+    QTest::newRow("dead caron, then c") << QString::fromUtf8("ˇ") << QString::fromUtf8("č") << 0
+                                        << "5";
+    QTest::newRow("composed letters and digits")
+        << QString() << QString::fromUtf8("1é-2") << 0 << "51-2";
+    QTest::newRow("digits from a method") << QString() << "07" << 0 << "507";
+    QTest::newRow("letter replacing a digit") << QString() << QString::fromUtf8("á") << 1 << "5";
+    QTest::newRow("a space") << QString() << " " << 0 << "5";
+}
+
+void TestPupilView::inputMethodsPassOnlyWhatKeysMay()
+{
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(int, replaceBack);
+    QFETCH(QString, result);
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    edit1->setFocus();
+    edit1->setText(QStringLiteral("5"));
+    if (!preedit.isEmpty()) {
+        QInputMethodEvent composing(preedit, {});
+        QCoreApplication::sendEvent(edit1, &composing);
+        QCOMPARE(edit1->displayText(), QStringLiteral("5"));
+    }
+    QInputMethodEvent committed;
+    committed.setCommitString(commit, -replaceBack, replaceBack);
+    QCoreApplication::sendEvent(edit1, &committed);
+    QCOMPARE(edit1->text(), result);
+    QCOMPARE(find<QPushButton>("Button1")->isEnabled(), IsAcceptableAnswer(result));
+}
+
+void TestPupilView::longAnswerIsQuotedByItsBeginning_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("quoted");
+    const QString longest(LongestQuotedAnswer, QLatin1Char('8'));
+    QTest::newRow("short, whole") << "1-2" << "1-2";
+    QTest::newRow("longest quoted whole") << longest << longest;
+    QTest::newRow("one more, cut")
+        << longest + QLatin1Char('9') << longest + QChar(0x2026);
+    QTest::newRow("five million digits")
+        << QString(5'000'000, QLatin1Char('7'))
+        << QString(LongestQuotedAnswer, QLatin1Char('7')) + QChar(0x2026);
+}
+
+void TestPupilView::longAnswerIsQuotedByItsBeginning()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, quoted);
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    edit1->setText(pasted); // as pasted: judged by the enabling rule alone
+    QVERIFY(find<QPushButton>("Button1")->isEnabled());
+    QTest::keyClick(edit1, Qt::Key_Return);
+    QCOMPARE(fx->seam.errors,
+             QStringList{QStringLiteral("'%1' is not a valid integer value.").arg(quoted)});
+    QCOMPARE(Exam.AnsweredCount, 0);
+    QCOMPARE(edit1->text().size(), pasted.size());
+}
+
+void TestPupilView::menuPicturesComeFromTheTheme()
+{
+    // A theme that has only one of the six pictures.
+    QTemporaryDir themes;
+    const QString theme = themes.path() + QStringLiteral("/kalkotest");
+    QVERIFY(QDir().mkpath(theme + QStringLiteral("/16x16/actions")));
+    QFile index(theme + QStringLiteral("/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=kalkotest\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(theme + QStringLiteral("/16x16/actions/document-new.png")));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("kalkotest"));
+    // A theme icon is looked up when it is drawn: the theme stays until the end.
+    const std::shared_ptr<void> restore(nullptr, [&](void *) {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QVERIFY(fx->start());
+    form = fx->form;
+
+    auto image = [](const QIcon &icon) { return icon.pixmap(QSize(16, 16), 1.0).toImage(); };
+    QCOMPARE(image(find<QAction>("ZK1")->icon()).pixelColor(8, 8), QColor(Qt::red));
+    const std::pair<const char *, const char *> own[] = {
+        {"ZK2", "process-stop"},       {"ZK3", "application-exit"}, {"NS", "preferences-system"},
+        {"NA1", "help-contents"},      {"NA2", "help-about"},
+    };
+    for (const auto &[action, picture] : own) {
+        const QIcon icon = find<QAction>(action)->icon();
+        QVERIFY2(!icon.isNull(), action);
+        const QImage expected = image(QIcon(QStringLiteral(":/kalko/%1.svg").arg(picture)));
+        QVERIFY2(!expected.isNull(), picture);
+        QVERIFY2(image(icon) == expected, action);
+    }
+
+    // "&Nastavení" in the menu bar keeps its caption beside its picture.
+    auto *bar = find<QMenuBar>("MainMenu1");
+    auto *ns = find<QAction>("NS");
+    const int caption = bar->fontMetrics().size(Qt::TextShowMnemonic, ns->text()).width();
+    QVERIFY2(bar->actionGeometry(ns).width() >= caption + 16,
+             qPrintable(QString::number(bar->actionGeometry(ns).width())));
+    QImage drawn(bar->size(), QImage::Format_ARGB32);
+    bar->render(&drawn);
+    const QImage item = drawn.copy(bar->actionGeometry(ns));
+    int dark = 0;
+    for (int y = 0; y < item.height(); ++y) {
+        for (int x = item.width() / 2; x < item.width(); ++x)
+            dark += item.pixelColor(x, y).lightness() < 100;
+    }
+    QVERIFY2(dark > 10, "no caption right of the picture");
+}
+
+QTEST_MAIN(TestPupilView)
+#include "test_pupil_view.moc"
