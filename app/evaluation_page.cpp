@@ -163,7 +163,8 @@ void TForm1::buildEvaluationPage()
     // Qt on Linux names a drop-down by its current item; what it is for is
     // its description.
     ComboBox1->setAccessibleName(QStringLiteral("Stupeň školy"));
-    ComboBox1->setAccessibleDescription(QStringLiteral("Stupeň školy"));
+    ComboBox1->setAccessibleDescription(
+        QStringLiteral("Vybírá stupnici, podle které se počítá známka"));
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     page->addWidget(Panel6);
 

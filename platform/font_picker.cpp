@@ -2,31 +2,65 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+bool sameChoice(const QFont &a, const QFont &b)
+{
+    return a.family() == b.family() && a.pointSize() == b.pointSize() && a.bold() == b.bold() &&
+           a.italic() == b.italic() && a.underline() == b.underline() &&
+           a.strikeOut() == b.strikeOut();
+}
+
+} // namespace
+
+QString FontPicker::shownFamily(const QFont &font)
+{
+    // What fontconfig draws the font in, through the substitutions.
+    const QString family = QFontInfo(font).family();
+    return QFontDatabase::hasFamily(family) ? family : font.family();
+}
+
 FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     : QDialog(parent), fonts(new QFontDialog(this)), colorButton(new QPushButton(this)),
-      current(initial)
+      initial(initial), current(initial)
 {
     setWindowTitle(QStringLiteral("Písmo"));
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    fonts->setCurrentFont(initial.font);
+    shown = initial.font;
+    shown.setFamily(shownFamily(initial.font));
+    fonts->setCurrentFont(shown);
+    // What the dialog made of it: its own list may round a size or a style.
+    shown = fonts->currentFont();
+    // Enter in its lists accepts the embedded dialog, Escape rejects it:
+    // either ends the picker. Enter elsewhere in it (the size box) would be
+    // swallowed by it, so it is caught on the way.
+    connect(fonts, &QDialog::accepted, this, &QDialog::accept);
+    connect(fonts, &QDialog::rejected, this, &QDialog::reject);
+    fonts->installEventFilter(this);
 
     auto *colorRow = new QHBoxLayout;
     colorRow->addWidget(new QLabel(QStringLiteral("Barva:"), this));
     colorRow->addWidget(colorButton);
     colorRow->addStretch();
     colorButton->setText(QStringLiteral("Změnit..."));
+    colorButton->setAutoDefault(false);
     connect(colorButton, &QPushButton::clicked, this, &FontPicker::pickColor);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Storno"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -37,10 +71,43 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     showColor();
 }
 
+void FontPicker::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // As in the standard font dialog, the keyboard starts in the list of
+    // families.
+    if (auto *families = fonts->findChild<QListView *>())
+        families->setFocus(Qt::OtherFocusReason);
+}
+
+bool FontPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fonts && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier ||
+                           (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter);
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 TFont FontPicker::chosen() const
 {
+    const QFont picked = fonts->currentFont();
+    if (sameChoice(picked, shown))
+        return current; // the given font, with the colour chosen here
     TFont f = current;
-    f.font = fonts->currentFont();
+    f.font = picked;
+    // The same family in another size or style keeps the record's face name.
+    if (picked.family() == shown.family())
+        f.font.setFamily(initial.font.family());
     return f;
 }
 

@@ -96,6 +96,9 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     SpinEdit3->setAccessibleName(QStringLiteral("Druhé číslo – minimum"));
     SpinEdit4->setAccessibleName(QStringLiteral("Druhé číslo – maximum"));
     SpinEdit5->setAccessibleName(QStringLiteral("Počet příkladů"));
+    // A group inside another would be announced by the outer group's title.
+    for (QGroupBox *inner : {GroupBox4, GroupBox3, GroupBox6})
+        inner->setAccessibleName(inner->title());
     Button8->setAccessibleName(QStringLiteral("Největší rozsah prvního čísla"));
     Button9->setAccessibleName(QStringLiteral("Největší rozsah druhého čísla"));
     Button7 = button(GroupBox2, "Button7", QStringLiteral("Standardní nastavení"),
@@ -109,11 +112,14 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     Button4 = button(GroupBox7, "Button4", QStringLiteral("Font v oknech"), {19, 97, 85, 20});
     GroupBox8 = placed(new QGroupBox(QStringLiteral(" Ukázky "), GroupBox7), "GroupBox8", 124,
                        13, 128, 108);
-    auto *frame = new QVBoxLayout(GroupBox8);
-    frame->setContentsMargins(2, 0, 2, 2); // the box keeps room for its title itself
+    GroupBox8->setAccessibleName(GroupBox8->title());
+    // The preview fills the box inside its 2-pixel frame and below its title,
+    // as designed; the style's own group box margins would make it narrower.
     Panel1 = named(new QWidget(GroupBox8), "Panel1");
     Panel1->setAutoFillBackground(true);
-    frame->addWidget(Panel1);
+    const int titleBottom = GroupBox8->fontMetrics().height() + 2;
+    Panel1->setGeometry(2, titleBottom, GroupBox8->width() - 4,
+                        GroupBox8->height() - titleBottom - 2);
     auto *preview = new QVBoxLayout(Panel1);
     preview->setContentsMargins(0, 0, 0, 0);
     preview->setSpacing(0);
@@ -127,7 +133,7 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     Memo1 = named(new QTextEdit(Panel1), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setFixedHeight(54);
+    Memo1->setFixedSize(124, 54);
     Memo1->document()->setDocumentMargin(0);
     Memo1->setFrameShape(QFrame::Box);
     Memo1->setLineWidth(1);
@@ -145,8 +151,10 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     Button5->setFont(bold);
     Button5->setDefault(true);
     Button5->setAutoDefault(true);
+    // A focused push button takes Enter itself, "Storno" included; in the
+    // fields and check boxes Enter presses "OK".
     Button6 = button(this, "Button6", QStringLiteral("Storno"), {279, 262, 85, 29});
-    Button6->setAutoDefault(false);
+    Button6->setAutoDefault(true);
 
     Label8 = named(new QLabel(this), "Label8");
     Label8->move(364, 220);

@@ -2,6 +2,7 @@
 
 #include "platform/cp1250.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 
@@ -48,7 +49,10 @@ TSetupFont FontToSetupFont(const TFont &font)
     d.NameLength = std::uint8_t(name.size());
     std::memcpy(d.Name, name.constData(), size_t(name.size()));
     d.Color = font.color;
-    d.Size = std::uint8_t(font.font.pointSize());
+    // A font whose size was never set has the toolkit's default size, which
+    // the record writes as 0.
+    d.Size = font.font.resolveMask() & QFont::SizeResolved ? std::uint8_t(font.font.pointSize())
+                                                           : 0;
     d.Bold = font.font.bold() ? 1 : 0;
     d.Italic = font.font.italic() ? 1 : 0;
     d.Underline = font.font.underline() ? 1 : 0;
@@ -63,8 +67,14 @@ TFont SetupFontToFont(const TSetupFont &d)
     const int length = std::min<int>(d.NameLength, int(sizeof d.Name));
     f.font = QFont(FromCp1250(QByteArray(d.Name, length)));
     f.color = d.Color;
-    // A QFont cannot be 0 points; a damaged record's 0 shows at 1.
-    f.font.setPointSize(std::max<int>(d.Size, 1));
+    if (d.Size > 0) {
+        f.font.setPointSize(d.Size);
+    } else {
+        // 0 is the toolkit's default size. It is shown at that size but kept
+        // as "not set", so that the record gets its 0 back.
+        f.font.setPointSize(std::max(QGuiApplication::font().pointSize(), 1));
+        f.font.setResolveMask(f.font.resolveMask() & ~QFont::SizeResolved);
+    }
     f.font.setBold(d.Bold != 0);
     f.font.setItalic(d.Italic != 0);
     f.font.setUnderline(d.Underline != 0);

@@ -48,7 +48,7 @@ void TestAccessibility::controlsHaveCzechNames_data()
         {main, "Edit1", "Odpověď"},
         {main, "Edit2", "Zbytek po dělění"},
         {main, "Button1", "OK"},
-        {main, "ComboBox1", "Stupeň školy"},
+        {main, "ComboBox1", "Vybírá stupnici, podle které se počítá známka"},
         {main, "SpeedButton1", "Vytisknout seznam chybně zodpovězených příkladů"},
         {main, "ListBox1", "Špatně řešené příklady"},
         {main, "Label14", "Vyhodnocení"},
@@ -64,6 +64,12 @@ void TestAccessibility::controlsHaveCzechNames_data()
         {settings, "Button5", "OK"},
         {settings, "Button6", "Storno"},
         {settings, "Button7", "Standardní nastavení"},
+        // Groups inside groups, each by its own caption.
+        {settings, "GroupBox2", " Rozsah "},
+        {settings, "GroupBox4", " První číslo - menšenec, dělenec, římsky "},
+        {settings, "GroupBox3", " Druhé číslo - menšitel, dělitel, slovy "},
+        {settings, "GroupBox6", " Počet příkladů "},
+        {settings, "GroupBox8", " Ukázky "},
     };
     for (const auto &[window, object, name] : rows)
         QTest::newRow(object) << window << object << QString::fromUtf8(name);

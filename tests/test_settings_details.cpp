@@ -1,0 +1,232 @@
+// The settings dialog's keys, its preview, its font picker and the record's
+// fonts as the dialog and the main window take them.
+
+#include "app/answer_edit.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "platform/font_picker.h"
+#include "settings/number_field.h"
+#include "settings/settings_dialog.h"
+#include "settings/setup.h"
+#include "test_support.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+Q_DECLARE_METATYPE(TSetupFont)
+
+namespace {
+
+TSetupFont recordFont(const char *name, int size, bool bold, bool italic, TColor color)
+{
+    TSetupFont d{};
+    d.Color = color;
+    d.Size = std::uint8_t(size);
+    d.Bold = bold;
+    d.Italic = italic;
+    d.NameLength = std::uint8_t(std::strlen(name));
+    std::memcpy(d.Name, name, d.NameLength);
+    d.Charset = EASTEUROPE_CHARSET;
+    return d;
+}
+
+// The bytes that carry meaning: all but the three trailing gap bytes.
+QByteArray meaning(const TSetupFont &d)
+{
+    return QByteArray(reinterpret_cast<const char *>(&d), 41);
+}
+
+} // namespace
+
+class TestSettingsDetails : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { PrepareTestApplication(); }
+    void init();
+    void cleanup() { fx.reset(); }
+    void enterOnAFocusedControl_data();
+    void enterOnAFocusedControl();
+    void previewFillsItsBox();
+    void sizeZeroIsTheDefaultSizeAndStaysZero();
+    void fontPickerKeepsTheRecordsFont_data();
+    void fontPickerKeepsTheRecordsFont();
+
+private:
+    std::unique_ptr<ProgramFixture> fx;
+    TForm2 *dialog = nullptr;
+};
+
+void TestSettingsDetails::init()
+{
+    fx = std::make_unique<ProgramFixture>();
+    QVERIFY(fx->start());
+    dialog = fx->program->Form2.get();
+}
+
+void TestSettingsDetails::enterOnAFocusedControl_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Storno") << "Button6" << false;
+    QTest::newRow("OK") << "Button5" << true;
+    QTest::newRow("count field") << "SpinEdit5" << true;
+    QTest::newRow("check box") << "CheckBox2" << true;
+    QTest::newRow("range field") << "SpinEdit1" << true;
+}
+
+void TestSettingsDetails::enterOnAFocusedControl()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, stored);
+    fx->form->NSClick();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->SpinEdit5->lineEdit()->selectAll();
+    QTest::keyClicks(dialog->SpinEdit5, QStringLiteral("33"));
+    auto *target = dialog->findChild<QWidget *>(focused);
+    QVERIFY(target);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(int(Setup.ProblemCount), stored ? 33 : 10);
+    fx->form->NSClick();
+    QCOMPARE(dialog->SpinEdit5->value(), stored ? 33 : 10);
+}
+
+void TestSettingsDetails::previewFillsItsBox()
+{
+    fx->form->NSClick();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *box = dialog->findChild<QGroupBox *>(QStringLiteral("GroupBox8"));
+    QCOMPARE(box->size(), QSize(128, 108));
+    QWidget *panel = dialog->Panel1;
+    // Inside the box's 2-pixel frame, below its title.
+    QCOMPARE(panel->x(), 2);
+    QCOMPARE(panel->width(), 124);
+    QCOMPARE(panel->geometry().bottom(), 108 - 3);
+    QVERIFY(panel->y() >= box->fontMetrics().height());
+    QCOMPARE(dialog->Memo1->size(), QSize(124, 54));
+    QCOMPARE(dialog->Memo1->geometry().bottom(), panel->height() - 1);
+
+    // The preview's texts whole in a 9-point sans font.
+    TFont sans;
+    sans.font = QFont(QStringLiteral("MS Sans Serif"));
+    sans.font.setPointSize(9);
+    fx->seam.fontAnswer = sans;
+    QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+    for (QLabel *line : {dialog->Label6, dialog->Label7}) {
+        QCOMPARE(line->width(), 124);
+        QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
+                 qPrintable(line->text()));
+    }
+}
+
+void TestSettingsDetails::sizeZeroIsTheDefaultSizeAndStaysZero()
+{
+    const int standard = QApplication::font().pointSize();
+    QVERIFY(standard > 1);
+    const TFont shown = SetupFontToFont(recordFont("Arial CE", 0, true, false, clWindowText));
+    QCOMPARE(shown.font.pointSize(), standard);
+    QVERIFY(shown.font.bold());
+    QCOMPARE(int(FontToSetupFont(shown).Size), 0);
+
+    // Through the dialog and onto the main window, and back to the record.
+    Setup.LabelFont = recordFont("Times New Roman CE", 0, false, false, clWindowText);
+    Setup.WindowFont = Setup.LabelFont;
+    dialog->UlozSetup(1);
+    dialog->UlozSetup(2);
+    QCOMPARE(int(Setup.LabelFont.Size), 0);
+    QCOMPARE(int(Setup.WindowFont.Size), 0);
+    auto *edit = fx->form->findChild<AnswerEdit *>(QStringLiteral("Edit1"));
+    QCOMPARE(edit->font().pointSize(), standard);
+    QVERIFY2(edit->height() > edit->fontMetrics().height(), qPrintable(QString::number(edit->height())));
+}
+
+void TestSettingsDetails::fontPickerKeepsTheRecordsFont_data()
+{
+    QTest::addColumn<TSetupFont>("record");
+    QTest::addColumn<bool>("otherFamily");
+    const std::pair<const char *, TSetupFont> fonts[] = {
+        {"default", recordFont("Times New Roman CE", 58, false, false, clWindowText)},
+        {"Arial CE bold italic 20", recordFont("Arial CE", 20, true, true, 0x00123456)},
+        {"MS Sans Serif 9", recordFont("MS Sans Serif", 9, false, false, 0x000000FF)},
+        {"installed Liberation Mono 14", recordFont("Liberation Mono", 14, false, true, clWindowText)},
+    };
+    for (const auto &[name, record] : fonts) {
+        QTest::addRow("%s, unchanged", name) << record << false;
+        QTest::addRow("%s, another family", name) << record << true;
+    }
+}
+
+void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
+{
+    QFETCH(TSetupFont, record);
+    QFETCH(bool, otherFamily);
+    const TFont given = SetupFontToFont(record);
+    FontPicker picker(given);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+
+    // It opens on the font as it is shown: the installed family standing in
+    // for the face name, in the record's style and size.
+    auto *dialog = picker.findChild<QFontDialog *>();
+    QVERIFY(dialog);
+    const QString installed = QFontInfo(given.font).family();
+    QVERIFY2(QFontDatabase::families().contains(installed), qPrintable(installed));
+    const QFont opened = dialog->currentFont();
+    QCOMPARE(opened.family(), installed);
+    QCOMPARE(opened.pointSize(), int(record.Size));
+    QCOMPARE(opened.bold(), bool(record.Bold));
+    QCOMPARE(opened.italic(), bool(record.Italic));
+
+    // The keyboard starts in the list of families.
+    auto *families = qobject_cast<QListView *>(QApplication::focusWidget());
+    QVERIFY(families);
+    QVERIFY(!families->model()->match(families->model()->index(0, 0), Qt::DisplayRole, installed,
+                                      1, Qt::MatchExactly)
+                 .isEmpty());
+
+    QString other;
+    if (otherFamily) {
+        for (int row = 0; row < families->model()->rowCount() && other.isEmpty(); ++row) {
+            const QString family = families->model()->index(row, 0).data().toString();
+            if (family != installed && family.startsWith(QLatin1String("Liberation")))
+                other = family;
+        }
+        QVERIFY(!other.isEmpty());
+        families->setCurrentIndex(families->model()->match(families->model()->index(0, 0),
+                                                           Qt::DisplayRole, other, 1,
+                                                           Qt::MatchExactly)
+                                      .first());
+        QCOMPARE(dialog->currentFont().family(), other);
+    }
+    QTest::keyClick(families, Qt::Key_Return);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+
+    const TSetupFont back = FontToSetupFont(picker.chosen());
+    if (!otherFamily) {
+        QCOMPARE(meaning(back), meaning(record));
+        return;
+    }
+    QCOMPARE(QByteArray(back.Name, back.NameLength), other.toLatin1());
+    QCOMPARE(int(back.Size), int(record.Size));
+    QCOMPARE(int(back.Bold), int(record.Bold));
+    QCOMPARE(int(back.Italic), int(record.Italic));
+    QCOMPARE(quint32(back.Color), quint32(record.Color));
+    QCOMPARE(int(back.Charset), int(record.Charset));
+}
+
+QTEST_MAIN(TestSettingsDetails)
+#include "test_settings_details.moc"
