@@ -11,8 +11,51 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
+
+QStringList itemsOf(const QListView *list)
+{
+    QStringList items;
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        items << model->index(row, 0).data().toString();
+    return items;
+}
+
+// The dialog's list that offers exactly these items.
+QListView *listOffering(const QFontDialog *fonts, const QStringList &items)
+{
+    for (QListView *list : fonts->findChildren<QListView *>()) {
+        if (itemsOf(list) == items)
+            return list;
+    }
+    return nullptr;
+}
+
+// Qt's dialog picks the style by its name, which the Czech translation
+// renames ("Tučné") while the list keeps the font's own names ("Bold"); so
+// the style is picked here by weight and slant.
+void selectStyle(QFontDialog *fonts, const QFont &font)
+{
+    const QString family = fonts->currentFont().family();
+    const QStringList styles = QFontDatabase::styles(family);
+    QListView *list = listOffering(fonts, styles);
+    if (!list)
+        return;
+    int best = -1, bestDistance = 0;
+    for (int row = 0; row < styles.size(); ++row) {
+        const int distance = std::abs(QFontDatabase::weight(family, styles[row]) - font.weight()) +
+                             (QFontDatabase::italic(family, styles[row]) != font.italic() ? 1000 : 0);
+        if (best < 0 || distance < bestDistance) {
+            best = row;
+            bestDistance = distance;
+        }
+    }
+    if (best >= 0)
+        list->setCurrentIndex(list->model()->index(best, 0));
+}
 
 bool sameChoice(const QFont &a, const QFont &b)
 {
@@ -40,6 +83,7 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     shown = initial.font;
     shown.setFamily(shownFamily(initial.font));
     fonts->setCurrentFont(shown);
+    selectStyle(fonts, shown);
     // What the dialog made of it: its own list may round a size or a style.
     shown = fonts->currentFont();
     // Enter in its lists accepts the embedded dialog, Escape rejects it:
@@ -76,8 +120,13 @@ void FontPicker::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // As in the standard font dialog, the keyboard starts in the list of
     // families.
-    if (auto *families = fonts->findChild<QListView *>())
-        families->setFocus(Qt::OtherFocusReason);
+    const QString family = fonts->currentFont().family();
+    for (QListView *list : fonts->findChildren<QListView *>()) {
+        if (itemsOf(list).contains(family)) {
+            list->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 bool FontPicker::eventFilter(QObject *watched, QEvent *event)
