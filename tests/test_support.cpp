@@ -3,8 +3,6 @@
 #include "app/exam.h"
 #include "app/program.h"
 #include "settings/setup.h"
-#include "settings/store.h"
-#include "settings/setup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,19 +20,22 @@ void FakeSeam::printToPdf(const QString &file)
     };
 }
 
-TestFolders::TestFolders()
+TestFolders::TestFolders() : base(qEnvironmentVariable("KALKO_TEST_FOLDERS"))
 {
-    for (const QString &sub : {machineWide(), perUser(), cache()})
+    if (base.isEmpty())
+        base = dir.emplace().path();
+    for (const QString &sub : {machineWide(), perUser(), cache(), state(), home()})
         QDir().mkpath(sub);
+    qputenv("HOME", home().toUtf8());
     qputenv("XDG_CONFIG_DIRS", machineWide().toUtf8());
     qputenv("XDG_CONFIG_HOME", perUser().toUtf8());
     qputenv("XDG_CACHE_HOME", cache().toUtf8());
-    SettingsStore::setFolders(machineWide(), perUser());
+    qputenv("XDG_STATE_HOME", state().toUtf8());
 }
 
 QString TestFolders::path(const QString &relative) const
 {
-    return relative.isEmpty() ? dir.path() : dir.path() + QLatin1Char('/') + relative;
+    return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
 }
 
 void PrepareTestApplication()

@@ -72,8 +72,10 @@ public:
     }
 };
 
-// Points the settings store, the cache folder and the user's configuration
-// at a fresh temporary folder, so no test touches the real ones.
+// Gives the test a home of its own in a fresh temporary folder: HOME and the
+// XDG folders (the store's layers, configuration, cache, state) all point
+// into it, so no test touches the real ones. A test run again as another
+// user by its parent gets the parent's folders through KALKO_TEST_FOLDERS.
 class TestFolders {
 public:
     TestFolders();
@@ -81,9 +83,12 @@ public:
     QString machineWide() const { return path(QStringLiteral("etc-xdg")); }
     QString perUser() const { return path(QStringLiteral("config")); }
     QString cache() const { return path(QStringLiteral("cache")); }
+    QString state() const { return path(QStringLiteral("state")); }
+    QString home() const { return path(QStringLiteral("home")); }
 
 private:
-    QTemporaryDir dir;
+    std::optional<QTemporaryDir> dir;
+    QString base;
 };
 
 // Makes the application look as the program's does and fixes the locale.
