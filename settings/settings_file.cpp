@@ -6,11 +6,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QLockFile>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,215 @@ QString openErrorText(int error, const QString &path)
                                                        : QStringLiteral("Invalid filename");
     return IoErrorText(error);
 }
+
+// Other users' files are never touched, in the spirit of the kernel's
+// protected_symlinks and protected_fifos: a folder such as /tmp lets anyone
+// plant a "Default" folder with a link to the user's own files in it.
+bool trustedOwner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
+
+QString joined(const QString &head, const QString &tail)
+{
+    return tail.isEmpty() ? head : IncludeBackslash(head) + tail;
+}
+
+// Follows the path one name at a time; true when every symbolic link on the
+// way, and in the links' targets, belongs to the user or to root. Sets
+// `resolved` to the path with the links of its last name followed, so that
+// a file is replaced where it really lies and the user's own link stays.
+bool noForeignLinks(const QString &path, QString *resolved = nullptr, int depth = 0)
+{
+    if (depth > 40)
+        return false;
+    const QStringList names = path.split(QLatin1Char('/'));
+    QString prefix = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty() || names[i] == QLatin1String("."))
+            continue;
+        const QString here = prefix.isEmpty() ? names[i] : joined(prefix, names[i]);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(here).constData(), &st) != 0)
+            break; // nothing lies here, so nothing further can be a link
+        if (S_ISLNK(st.st_mode)) {
+            if (!trustedOwner(st.st_uid))
+                return false;
+            char buffer[4096];
+            const ssize_t n =
+                ::readlink(QFile::encodeName(here).constData(), buffer, sizeof buffer - 1);
+            if (n < 0)
+                return false;
+            QString target = QFile::decodeName(QByteArray(buffer, n));
+            if (!target.startsWith(QLatin1Char('/')))
+                target = joined(QFileInfo(here).path(), target);
+            return noForeignLinks(joined(target, names.mid(i + 1).join(QLatin1Char('/'))),
+                                  resolved, depth + 1);
+        }
+        prefix = here;
+    }
+    if (resolved)
+        *resolved = path;
+    return true;
+}
+
+// A folder of the user's own or root's, reached without another user's link.
+bool trustedFolder(const QString &folder)
+{
+    struct stat st {};
+    return noForeignLinks(folder) && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && trustedOwner(st.st_uid);
+}
+
+// A relative path is only ever the "Default" folder of the working directory,
+// which is checked again at every start, as the folder may have changed.
+bool mayUse(const QString &path, QString *resolved = nullptr)
+{
+    if (QDir::isRelativePath(path) && !trustedFolder(QFileInfo(path).path()))
+        return false;
+    return noForeignLinks(path, resolved);
+}
+
+struct Opened {
+    int fd = -1;
+    int error = 0;        // errno of a failed open
+    bool refused = false; // not a regular file, or reached through a foreign link
+};
+
+// Opens without blocking, so that a FIFO cannot stop the program, and only
+// then checks what was opened.
+Opened openRegular(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return {-1, errno, false};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {-1, 0, true};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return {fd, 0, false};
+}
+
+// Writes all of the record at the start of the file; the text of the error
+// when not all of it could be written.
+QString writeRecord(int fd)
+{
+    const char *bytes = reinterpret_cast<const char *>(&Setup);
+    std::size_t done = 0;
+    while (done < sizeof Setup) {
+        const ssize_t n = ::pwrite(fd, bytes + done, sizeof Setup - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : 0;
+            // Part of the record written, or a size limit met, is a full
+            // disk, as the runtime has it.
+            if (done > 0 || error == 0 || error == EFBIG)
+                return QStringLiteral("Disk full");
+            return IoErrorText(error);
+        }
+        done += std::size_t(n);
+    }
+    return QString();
+}
+
+enum class Saved { Done, NotCreated, Failed };
+
+struct SaveResult {
+    Saved how;
+    QString error;
+};
+
+// Rewrites a file whose folder refuses a new file: the record goes over the
+// old bytes first and the file is cut to length only then, so a save that is
+// stopped half-way still leaves a whole record's length behind.
+SaveResult saveInPlace(const QString &target)
+{
+    const Opened f = openRegular(target, O_WRONLY | O_CREAT | O_NOFOLLOW);
+    if (f.fd < 0)
+        return {Saved::NotCreated, QString()};
+    QString error = writeRecord(f.fd);
+    if (error.isEmpty() && ::ftruncate(f.fd, off_t(sizeof Setup)) != 0)
+        error = IoErrorText(errno);
+    if (::close(f.fd) != 0 && error.isEmpty())
+        error = IoErrorText(errno);
+    return {error.isEmpty() ? Saved::Done : Saved::Failed, error};
+}
+
+// Writes a copy beside the file and puts it in the file's place once all of
+// it is on disk, so a failed write keeps the old settings. Gives NotCreated
+// when the folder takes no new file.
+SaveResult saveByCopy(const QString &target, const struct stat *old)
+{
+    QByteArray name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {Saved::NotCreated, QString()};
+    mode_t mode = 0;
+    if (old) {
+        mode = old->st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    QString error = writeRecord(fd);
+    if (error.isEmpty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+        error = IoErrorText(errno);
+    if (::close(fd) != 0 && error.isEmpty())
+        error = IoErrorText(errno);
+    if (error.isEmpty() && ::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+        error = IoErrorText(errno);
+    if (!error.isEmpty()) {
+        ::unlink(name.constData());
+        return {Saved::Failed, error};
+    }
+    return {Saved::Done, QString()};
+}
+
+SaveResult saveRecord(const QString &path)
+{
+    QString target;
+    if (!mayUse(path, &target))
+        return {Saved::NotCreated, QString()};
+    const QByteArray name = QFile::encodeName(target);
+    struct stat st {};
+    const bool exists = ::lstat(name.constData(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0))
+        return {Saved::NotCreated, QString()};
+    // A shared file of another user is rewritten where it lies, so it keeps
+    // its owner, group and mode and stays writable for everyone it was.
+    if (exists && st.st_uid != ::geteuid())
+        return saveInPlace(target);
+    // The lock keeps two instances that end together from taking each
+    // other's copy for a leftover; a folder without room for it takes no
+    // copy either.
+    QLockFile lock(target + QStringLiteral(".lock"));
+    if (lock.tryLock(10000))
+        SettingsStore::removeCopies(target);
+    const SaveResult copied = saveByCopy(target, exists ? &st : nullptr);
+    if (copied.how != Saved::NotCreated)
+        return copied;
+    return saveInPlace(target);
+}
+
+// A file-size limit makes the write fail instead of ending the program, so
+// the error is shown as for a full disk.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &saved);
+    }
+    ~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &saved, nullptr); }
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal &) = delete;
+    IgnoreFileSizeSignal &operator=(const IgnoreFileSizeSignal &) = delete;
+
+private:
+    struct sigaction saved {};
+};
 
 } // namespace
 
@@ -68,17 +278,23 @@ QString IncludeBackslash(const QString &path)
 
 QString TempDirectory()
 {
-    // The user's own cache folder: /tmp is shared by every user, and a fixed
-    // name there lets anyone plant a file or a link in the program's way.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return IncludeBackslash(cache);
+    // A folder of the user's own that cleaning tools leave alone: /tmp is
+    // shared by every user, and ~/.cache may be emptied at any time.
+    return SettingsStore::xdgHome("XDG_STATE_HOME", QStringLiteral(".local/state")) +
+           QStringLiteral("/kalko/");
 }
 
 void CreateDirectoryPath(const QString &path)
 {
     if (path.isEmpty() || directoryExists(path))
         return;
-    QDir().mkpath(path); // failures show in the existence test that follows
+    // Each folder along the path, private as the XDG rules ask; failures
+    // show in the existence test that follows.
+    const QString q = IncludeBackslash(path);
+    for (qsizetype i = 1; i < q.size(); ++i) {
+        if (q[i] == QLatin1Char('/'))
+            ::mkdir(QFile::encodeName(q.left(i)).constData(), 0700);
+    }
 }
 
 void LoadSetupFile()
@@ -88,17 +304,19 @@ void LoadSetupFile()
         ShowError(p.error);
         return;
     }
-    if (!fileExists(p.value))
-        return;
+    if (!fileExists(p.value) || !mayUse(p.value))
+        return; // what the user may not use is passed over like a missing file
 
     // Opened for reading and writing, as the runtime opens a record file: a
     // file the user may not write is refused here already.
-    const QByteArray name = QFile::encodeName(p.value);
-    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        ShowError(openErrorText(errno, p.value));
+    const Opened f = openRegular(p.value, O_RDWR);
+    if (f.refused)
+        return;
+    if (f.fd < 0) {
+        ShowError(openErrorText(f.error, p.value));
         return;
     }
+    const int fd = f.fd;
     char record[sizeof(TSetup)];
     std::size_t got = 0;
     int readError = 0;
@@ -140,7 +358,7 @@ void SaveSetupFile()
         }
         const QString d = IncludeBackslash(storage.value) + QStringLiteral("Default/");
         const QString t = TempDirectory();
-        if (directoryExists(d)) {
+        if (directoryExists(d) && trustedFolder(d)) {
             path = d + FileName;
         } else if (directoryExists(t)) {
             path = t + FileName;
@@ -156,27 +374,9 @@ void SaveSetupFile()
     if (path.isEmpty())
         return;
 
-    // The new record goes to a file beside the old one and replaces it only
-    // once all of it is on disk, so a failed write keeps the old settings.
-    QSaveFile file(path);
-    // A writable file in a folder the user may not write can only be
-    // replaced in place.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that the write call itself says how much of the record
-    // reached the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return; // a file that cannot be created is passed over in silence
-    errno = 0;
-    const qint64 written = file.write(reinterpret_cast<const char *>(&Setup), sizeof Setup);
-    const int writeError = errno;
-    if (written != qint64(sizeof Setup)) {
-        file.cancelWriting();
-        // Some of the record written is a full disk, as the runtime has it.
-        ShowError(written > 0 || writeError == 0 ? QStringLiteral("Disk full")
-                                                 : IoErrorText(writeError));
-        return;
-    }
-    errno = 0;
-    if (!file.commit())
-        ShowError(IoErrorText(errno != 0 ? errno : EIO));
+    const IgnoreFileSizeSignal noSignal;
+    const SaveResult saved = saveRecord(path);
+    // A file that cannot be created is passed over in silence.
+    if (saved.how == Saved::Failed)
+        ShowError(saved.error);
 }

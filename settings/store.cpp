@@ -1,25 +1,46 @@
 #include "settings/store.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const char *const Organisation = "KORVEL company";
-const char *const Application = "Raruz";
+const QString StoreName = QStringLiteral("KORVEL company/Raruz.ini");
 
-std::unique_ptr<QSettings> layer(QSettings::Scope scope)
+// Qt keeps one object per INI path for the whole process, and a change that
+// a file refused stays pending in it. Asking the system first keeps such a
+// change from ever being made: a file is written only where this user may
+// write both it and its folder (Qt replaces the file through a copy beside
+// it), or may create the missing folders.
+bool mayWrite(const QString &file)
 {
-    auto s = std::make_unique<QSettings>(QSettings::IniFormat, scope,
-                                         QLatin1String(Organisation),
-                                         QLatin1String(Application));
-    // A per-user QSettings would otherwise read the machine-wide file too.
-    s->setFallbacksEnabled(false);
-    return s;
+    const QByteArray name = QFile::encodeName(file);
+    QString folder = QFileInfo(file).absolutePath();
+    if (::access(name.constData(), F_OK) == 0)
+        return ::access(name.constData(), W_OK) == 0 &&
+               ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    while (!QFileInfo(folder).exists()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return false;
+        folder = parent;
+    }
+    return QFileInfo(folder).isDir() &&
+           ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-bool store(QSettings &s, const QString &name, const QString &value)
+bool store(const QString &file, const QString &name, const QString &value)
 {
+    if (!mayWrite(file))
+        return false;
+    SettingsStore::removeLeftovers(file);
+    QSettings s(file, QSettings::IniFormat);
     s.setValue(name, value);
     s.sync();
     return s.status() == QSettings::NoError;
@@ -29,13 +50,49 @@ bool store(QSettings &s, const QString &name, const QString &value)
 
 namespace SettingsStore {
 
+QStringList xdgList(const char *variable, const QString &fallback)
+{
+    QStringList entries;
+    for (const QString &entry : qEnvironmentVariable(variable).split(QLatin1Char(':'))) {
+        if (QDir::isAbsolutePath(entry))
+            entries << QDir::cleanPath(entry);
+    }
+    if (entries.isEmpty())
+        entries << fallback;
+    return entries;
+}
+
+QString xdgHome(const char *variable, const QString &underHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + QLatin1Char('/') + underHome;
+}
+
+QString machineWideFile()
+{
+    const QStringList entries = xdgList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    for (const QString &entry : entries) {
+        const QString file = entry + QLatin1Char('/') + StoreName;
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return entries.first() + QLatin1Char('/') + StoreName;
+}
+
+QString perUserFile()
+{
+    return xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config")) + QLatin1Char('/') + StoreName;
+}
+
 Read readString(const QString &name)
 {
-    for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-        const auto s = layer(scope);
-        if (!s->contains(name))
+    for (const QString &file : {perUserFile(), machineWideFile()}) {
+        const QSettings s(file, QSettings::IniFormat);
+        if (!s.contains(name))
             continue;
-        const QVariant v = s->value(name);
+        const QVariant v = s.value(name);
         if (v.typeId() != QMetaType::QString)
             return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name)};
         return {v.toString(), QString()};
@@ -45,24 +102,45 @@ Read readString(const QString &name)
 
 bool writeString(const QString &name, const QString &value)
 {
-    if (store(*layer(QSettings::SystemScope), name, value)) {
+    const QString user = perUserFile();
+    if (store(machineWideFile(), name, value)) {
         // A per-user value would hide the machine-wide one from now on.
-        const auto user = layer(QSettings::UserScope);
-        if (user->contains(name)) {
-            user->remove(name);
-            user->sync();
+        if (mayWrite(user)) {
+            QSettings s(user, QSettings::IniFormat);
+            if (s.contains(name))
+                s.remove(name);
         }
         return true;
     }
-    return store(*layer(QSettings::UserScope), name, value);
+    return store(user, name, value);
 }
 
-void setFolders(const QString &machineWide, const QString &perUser)
+void removeLeftovers(const QString &file)
 {
-    if (!machineWide.isEmpty())
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machineWide);
-    if (!perUser.isEmpty())
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, perUser);
+    // Every save of this file, the program's and Qt's, holds the lock while
+    // its copy exists; a lock that a live process holds means such a save
+    // is running. QLockFile takes over a lock whose process has died.
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (lock.tryLock(0))
+        removeCopies(file);
+}
+
+void removeCopies(const QString &file)
+{
+    const QFileInfo info(file);
+    const QRegularExpression copy(QStringLiteral("^") +
+                                  QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir folder = info.absoluteDir();
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!copy.match(entry).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(entry));
+        struct stat st {};
+        // Only this user's own regular files: never anything planted.
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
 }
 
 } // namespace SettingsStore

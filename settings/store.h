@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The machine-wide store that remembers where the settings file lies: an INI
-// file under the first of XDG_CONFIG_DIRS for "KORVEL company" / "Raruz". An
-// ordinary user may not write there, so a per-user layer under
-// XDG_CONFIG_HOME takes what the machine-wide one refuses, and is read first.
+// The store that remembers where the settings file lies, in two layers, each
+// an INI file "KORVEL company/Raruz.ini" of its own:
+// - the machine-wide layer, in the first entry of XDG_CONFIG_DIRS that holds
+//   the file (written there, or in the first entry when none holds it);
+// - the per-user layer under XDG_CONFIG_HOME, which takes what the
+//   machine-wide layer refuses and is read first.
+// Each layer is opened by its own path, so a write that one refuses can never
+// surface when the other is written.
 namespace SettingsStore {
 
 struct Read {
@@ -17,7 +22,22 @@ Read readString(const QString &name);
 // false when neither layer took the value.
 bool writeString(const QString &name, const QString &value);
 
-// The folders that hold the two layers (tests); an empty folder keeps Qt's.
-void setFolders(const QString &machineWide, const QString &perUser);
+// The files of the two layers as the environment names them now.
+QString machineWideFile();
+QString perUserFile();
+
+// The entries of an XDG list variable that the XDG rules accept (absolute
+// paths), or the fallback when none is left.
+QStringList xdgList(const char *variable, const QString &fallback);
+// An XDG home folder: the variable when it holds an absolute path, else
+// $HOME followed by the fallback.
+QString xdgHome(const char *variable, const QString &underHome);
+
+// Removes what an interrupted save left beside a file: this user's temporary
+// copies "<name>.XXXXXX", and a "<name>.lock" whose process has died. Does
+// nothing while a running save holds the lock.
+void removeLeftovers(const QString &file);
+// The same for a caller that already holds the lock.
+void removeCopies(const QString &file);
 
 } // namespace SettingsStore

@@ -21,7 +21,9 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,10 +55,117 @@ void writeStore(const QString &layer, const QByteArray &lines)
     writeFile(storeFile(layer), "[General]\n" + lines + "\n");
 }
 
+// What the layer's file holds on disk: Qt's copy of an INI file in this
+// process may hold a change that the file refused.
 QString storedValue(const QString &layer, const QString &name)
 {
-    QSettings s(storeFile(layer), QSettings::IniFormat);
-    return s.value(name).toString();
+    for (const QByteArray &line : readAll(storeFile(layer)).split('\n')) {
+        if (line.startsWith(name.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(name.size() + 1));
+    }
+    return QString();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The program's copy where every user may run it: the build tree may lie
+// where another user cannot reach it.
+QString runnableCopy()
+{
+    static QTemporaryDir place(QStringLiteral("/tmp/kalko-test-XXXXXX"));
+    static QString copy;
+    if (copy.isEmpty() && place.isValid()) {
+        const QString file = place.filePath(QStringLiteral("test_settings_file"));
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                              QFileDevice::ExeOther;
+        if (QFile::copy(QCoreApplication::applicationFilePath(), file) &&
+            QFile::setPermissions(place.path(), everyone) && QFile::setPermissions(file, everyone))
+            copy = file;
+    }
+    return copy;
+}
+
+bool isRoot() { return ::geteuid() == 0; }
+
+// What a test run again in a new process is to do; empty in the first run.
+QString phase() { return qEnvironmentVariable("KALKO_TEST_PHASE"); }
+
+// Makes a file or folder another user's, as that user would have made it;
+// only root can, and only a run as root needs it.
+void give(const QString &path, const char *user)
+{
+    const passwd *pw = ::getpwnam(user);
+    QVERIFY2(pw, user);
+    QVERIFY(::lchown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0);
+}
+
+// Runs a shell command as another user: what that user plants in shared
+// folders.
+void runAsUser(const char *user, const QString &command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QString::fromLatin1(user),
+                                         QStringLiteral("--"), QStringLiteral("sh"),
+                                         QStringLiteral("-c"), command});
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             p.readAll().constData());
+}
+
+QString dataTag() { return QString::fromUtf8(QTest::currentDataTag()); }
+
+// Starts the current test function's row again in a new process, in the
+// given folders: as nobody when this process is root, else as this user.
+// The new run finds its task in KALKO_TEST_PHASE.
+std::unique_ptr<QProcess> startAgain(const QString &folders, const QString &task,
+                                     const QStringList &more = {})
+{
+    QString test = QString::fromUtf8(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        test += QLatin1Char(':') + dataTag();
+    QStringList args{QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("TMPDIR=/tmp"),
+                     QStringLiteral("KALKO_TEST_FOLDERS=") + folders,
+                     QStringLiteral("KALKO_TEST_PHASE=") + task};
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(name))
+            args << QString::fromLatin1(name) + QLatin1Char('=') + qEnvironmentVariable(name);
+    }
+    args << more << runnableCopy() << test;
+    if (isRoot())
+        args = QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                           QStringLiteral("env")} + args;
+    auto child = std::make_unique<QProcess>();
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(isRoot() ? QStringLiteral("runuser") : QStringLiteral("env"), args);
+    return child;
+}
+
+// Empty when the run passed; else what it printed.
+QByteArray failureOf(QProcess &child)
+{
+    if (!child.waitForFinished(60000))
+        return "did not finish";
+    const QByteArray output = child.readAll();
+    QString test = QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char('(') + dataTag() +
+                   QLatin1Char(')');
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+        output.contains("PASS   : TestSettingsFile::" + test.toUtf8()))
+        return QByteArray();
+    return output.isEmpty() ? QByteArray("no output") : output;
+}
+
+QByteArray runAgain(const QString &folders, const QString &task, const QStringList &more = {})
+{
+    if (runnableCopy().isEmpty())
+        return "no runnable copy of the test";
+    auto child = startAgain(folders, task, more);
+    return failureOf(*child);
 }
 
 } // namespace
@@ -80,12 +189,23 @@ private slots:
     void longFileUsesItsFirstRecord();
     void namedFolderIsNoSettingsFile();
     void listTypedValueIsNoString();
-    void failedWriteKeepsTheOldFile();
+    void interruptedSaves_data();
+    void interruptedSaves();
+    void leftoversAreRemoved();
+    void twoInstancesExitTogether();
+    void plantedDefaultFolder_data();
+    void plantedDefaultFolder();
+    void ownLinkedFileKeepsWorking();
     void readOnlySettingsFile();
     void hostileRecordsAreCorrectedAtTheFirstPaint_data();
     void hostileRecordsAreCorrectedAtTheFirstPaint();
+    void machineSetups_data();
+    void machineSetups();
 
 private:
+    void shareFolders();
+    void lockAway(const QString &path);
+    QStringList locked;
     void start();
     void exit();
     std::unique_ptr<ProgramFixture> fx;
@@ -100,7 +220,14 @@ void TestSettingsFile::init()
     folders = &fx->folders;
 }
 
-void TestSettingsFile::cleanup() { fx.reset(); }
+void TestSettingsFile::cleanup()
+{
+    // The temporary folder can only be removed once it is writable again.
+    for (const QString &path : std::as_const(locked))
+        ::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644);
+    locked.clear();
+    fx.reset();
+}
 
 void TestSettingsFile::start() { QVERIFY(fx->start()); }
 
@@ -115,7 +242,7 @@ void TestSettingsFile::pathHelpers()
     QCOMPARE(IncludeBackslash(QString()), QString());
     QCOMPARE(IncludeBackslash(QStringLiteral("/data")), QStringLiteral("/data/"));
     QCOMPARE(IncludeBackslash(QStringLiteral("/data/")), QStringLiteral("/data/"));
-    QCOMPARE(TempDirectory(), folders->cache() + QLatin1Char('/'));
+    QCOMPARE(TempDirectory(), folders->state() + QStringLiteral("/kalko/"));
     const QString deep = folders->path(QStringLiteral("a/b/c"));
     CreateDirectoryPath(deep);
     QVERIFY(QFileInfo(deep).isDir());
@@ -156,7 +283,7 @@ void TestSettingsFile::firstStartThenExitThenSecondStart()
     const QByteArray saved = bytesOf(Setup);
     exit();
 
-    const QString file = folders->cache() + QStringLiteral("/Kalko.ini");
+    const QString file = folders->state() + QStringLiteral("/kalko/Kalko.ini");
     QCOMPARE(readAll(file), saved);
     QCOMPARE(storedValue(folders->machineWide(), QStringLiteral("KalkoIni")), file);
     QVERIFY(seam->errors.isEmpty());
@@ -187,7 +314,7 @@ void TestSettingsFile::storageFolderIsPreferred()
     const QString file = data + QStringLiteral("/Default/Kalko.ini");
     QCOMPARE(storedValue(folders->machineWide(), QStringLiteral("KalkoIni")), file);
     QCOMPARE(readAll(file).size(), 132);
-    QVERIFY(!QFile::exists(folders->cache() + QStringLiteral("/Kalko.ini")));
+    QVERIFY(!QFile::exists(folders->state() + QStringLiteral("/kalko/Kalko.ini")));
 }
 
 void TestSettingsFile::unwritableMachineWideLayerFallsBackToTheUser()
@@ -195,11 +322,11 @@ void TestSettingsFile::unwritableMachineWideLayerFallsBackToTheUser()
     // Below a regular file no folder can be made, not even by root.
     writeFile(folders->path(QStringLiteral("blocker")), "x");
     const QString machineWide = folders->path(QStringLiteral("blocker/etc-xdg"));
-    SettingsStore::setFolders(machineWide, folders->perUser());
+    qputenv("XDG_CONFIG_DIRS", machineWide.toUtf8());
     start();
     exit();
     QVERIFY(seam->errors.isEmpty());
-    const QString file = folders->cache() + QStringLiteral("/Kalko.ini");
+    const QString file = folders->state() + QStringLiteral("/kalko/Kalko.ini");
     QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), file);
     QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, file);
 }
@@ -207,21 +334,21 @@ void TestSettingsFile::unwritableMachineWideLayerFallsBackToTheUser()
 void TestSettingsFile::neitherLayerWritableIsReported()
 {
     writeFile(folders->path(QStringLiteral("blocker")), "x");
-    SettingsStore::setFolders(folders->path(QStringLiteral("blocker/etc")),
-                              folders->path(QStringLiteral("blocker/home")));
+    qputenv("XDG_CONFIG_DIRS", folders->path(QStringLiteral("blocker/etc")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", folders->path(QStringLiteral("blocker/home")).toUtf8());
     start();
     QVERIFY(seam->errors.isEmpty());
     QSignalSpy closed(fx->form, &TForm1::closed);
     exit();
     QCOMPARE(seam->errors, QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")});
     QCOMPARE(closed.count(), 1);
-    QVERIFY(!QFile::exists(folders->cache() + QStringLiteral("/Kalko.ini")));
+    QVERIFY(!QFile::exists(folders->state() + QStringLiteral("/kalko/Kalko.ini")));
 }
 
 void TestSettingsFile::noUsablePlaceIsSilent()
 {
     writeFile(folders->path(QStringLiteral("blocker")), "x");
-    qputenv("XDG_CACHE_HOME", folders->path(QStringLiteral("blocker/cache")).toUtf8());
+    qputenv("XDG_STATE_HOME", folders->path(QStringLiteral("blocker/state")).toUtf8());
     start();
     exit();
     QVERIFY(seam->errors.isEmpty());
@@ -277,7 +404,7 @@ void TestSettingsFile::namedFolderIsNoSettingsFile()
     QVERIFY(seam->errors.isEmpty());
     exit();
     QCOMPARE(storedValue(folders->machineWide(), QStringLiteral("KalkoIni")),
-             folders->cache() + QStringLiteral("/Kalko.ini"));
+             folders->state() + QStringLiteral("/kalko/Kalko.ini"));
 }
 
 void TestSettingsFile::listTypedValueIsNoString()
@@ -291,18 +418,41 @@ void TestSettingsFile::listTypedValueIsNoString()
              QStringLiteral("Invalid data type for 'KalkoIni'"));
 }
 
-void TestSettingsFile::failedWriteKeepsTheOldFile()
+void TestSettingsFile::interruptedSaves_data()
 {
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("a copy beside the file") << true;
+    QTest::newRow("in place, the folder refusing a copy") << false;
+}
+
+void TestSettingsFile::interruptedSaves()
+{
+    QFETCH(bool, folderWritable);
+    if (phase().isEmpty()) {
+        // Root would pass the folder's permissions: the case runs as nobody.
+        shareFolders();
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("save"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        return;
+    }
+    const QString place = folders->home() + QStringLiteral("/place");
+    const QString file = place + QStringLiteral("/Kalko.ini");
     start();
-    exit();
-    const QString file = folders->cache() + QStringLiteral("/Kalko.ini");
-    const QByteArray old = readAll(file);
-    QCOMPARE(old.size(), 132);
+    TSetup record = Setup;
+    fx->stop();
+    record.ProblemCount = 55;
+    const QByteArray old = bytesOf(record);
+    writeFile(file, old);
+    writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
+    if (!folderWritable)
+        QVERIFY(::chmod(QFile::encodeName(place).constData(), 0555) == 0);
 
     start();
+    QCOMPARE(int(Setup.ProblemCount), 55);
     Setup.ProblemCount = 77;
-    // A file size limit makes every write beyond 100 bytes fail for real.
-    std::signal(SIGXFSZ, SIG_IGN);
+    const QByteArray fresh = bytesOf(Setup);
+    // A file-size limit stops the write after 100 bytes for real; its signal
+    // would end the program unless the save ignores it.
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit tight = saved;
@@ -311,51 +461,224 @@ void TestSettingsFile::failedWriteKeepsTheOldFile()
     exit();
     setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(seam->errors, QStringList{QStringLiteral("Disk full.")});
-    QCOMPARE(readAll(file), old);
-    const QStringList leftovers =
-        QDir(folders->cache()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    QCOMPARE(leftovers, QStringList{QStringLiteral("Kalko.ini")});
+    // The old record stays whole, or the new one went over it in place and
+    // the file was never cut short.
+    QCOMPARE(readAll(file), folderWritable ? old : fresh.left(100) + old.mid(100));
+    QCOMPARE(filesIn(place), QStringList{QStringLiteral("Kalko.ini")});
+
+    seam->errors.clear();
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), folderWritable ? 55 : 77);
+    ::chmod(QFile::encodeName(place).constData(), 0755);
+}
+
+void TestSettingsFile::leftoversAreRemoved()
+{
+    if (phase().isEmpty()) {
+        shareFolders();
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("save"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        return;
+    }
+    const QString place = folders->state() + QStringLiteral("/kalko");
+    const QString layer = folders->perUser() + QStringLiteral("/KORVEL company");
+    const QString file = place + QStringLiteral("/Kalko.ini");
+    writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
+    // What saves killed half-way leave: copies, and locks of a process that
+    // has died (the number is no process, the time long past).
+    const QByteArray deadLock = "2147483647\nkalko\nnowhere\n";
+    const QStringList left{place + QStringLiteral("/Kalko.ini.aB3xY9"),
+                           place + QStringLiteral("/Kalko.ini.lock"),
+                           layer + QStringLiteral("/Raruz.ini.Qw8rT2"),
+                           layer + QStringLiteral("/Raruz.ini.lock")};
+    for (const QString &f : left) {
+        writeFile(f, f.endsWith(QLatin1String(".lock")) ? deadLock : QByteArray(60, 'x'));
+        QFile touched(f);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                    QFileDevice::FileModificationTime));
+    }
+    // Names that only look alike are not the program's.
+    writeFile(place + QStringLiteral("/Kalko.ini.orig"), "mine");
+    writeFile(place + QStringLiteral("/Kalko.ini.aB3xY"), "mine");
+    start();
+    exit();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(filesIn(place), (QStringList{QStringLiteral("Kalko.ini"), QStringLiteral("Kalko.ini.aB3xY"),
+                                          QStringLiteral("Kalko.ini.orig")}));
+    QCOMPARE(filesIn(layer), QStringList{QStringLiteral("Raruz.ini")});
+    QCOMPARE(readAll(file), bytesOf(Setup));
+}
+
+void TestSettingsFile::twoInstancesExitTogether()
+{
+    const QString file = folders->state() + QStringLiteral("/kalko/Kalko.ini");
+    const QString go = folders->home() + QStringLiteral("/go");
+    if (phase().isEmpty()) {
+        // Two pupils' sessions of one account, as on a shared machine.
+        shareFolders();
+        lockAway(folders->machineWide());
+        for (int round = 0; round < 5; ++round) {
+            QFile::remove(go);
+            std::unique_ptr<QProcess> instances[2];
+            for (int n = 0; n < 2; ++n) {
+                QFile::remove(folders->home() + QStringLiteral("/ready-%1").arg(n));
+                instances[n] = startAgain(folders->path(), QStringLiteral("exit together"),
+                                          {QStringLiteral("KALKO_TEST_INSTANCE=%1").arg(n)});
+            }
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return QFile::exists(folders->home() + QStringLiteral("/ready-0")) &&
+                           QFile::exists(folders->home() + QStringLiteral("/ready-1"));
+                },
+                30000));
+            writeFile(go, "go");
+            for (auto &instance : instances) {
+                const QByteArray failure = failureOf(*instance);
+                QVERIFY2(failure.isEmpty(), failure.constData());
+            }
+            const QByteArray on = readAll(file);
+            QVERIFY2(on == readAll(folders->home() + QStringLiteral("/record-0")) ||
+                         on == readAll(folders->home() + QStringLiteral("/record-1")),
+                     on.toHex().constData());
+            QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), file);
+            QCOMPARE(filesIn(folders->state() + QStringLiteral("/kalko")),
+                     QStringList{QStringLiteral("Kalko.ini")});
+            QCOMPARE(filesIn(folders->perUser() + QStringLiteral("/KORVEL company")),
+                     QStringList{QStringLiteral("Raruz.ini")});
+        }
+        return;
+    }
+    const int n = qEnvironmentVariableIntValue("KALKO_TEST_INSTANCE");
+    start();
+    Setup.ProblemCount = 100 + n;
+    Setup.FirstMax = 1000 + n;
+    Setup.SecondMax = 2000 + n;
+    writeFile(folders->home() + QStringLiteral("/record-%1").arg(n), bytesOf(Setup));
+    writeFile(folders->home() + QStringLiteral("/ready-%1").arg(n), "ready");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(go) && waited.elapsed() < 30000)
+        ::usleep(100);
+    exit();
+    QVERIFY(seam->errors.isEmpty());
+}
+
+void TestSettingsFile::plantedDefaultFolder_data()
+{
+    QTest::addColumn<QString>("folderOwner"); // who made Default/ in the shared folder
+    QTest::addColumn<QString>("plant");       // what the other user put in it
+    QTest::newRow("another user's folder, a link") << "daemon" << "link";
+    QTest::newRow("another user's folder, a FIFO") << "daemon" << "fifo";
+    QTest::newRow("root's open folder, another user's link") << "root" << "link";
+    QTest::newRow("root's open folder, another user's FIFO") << "root" << "fifo";
+}
+
+void TestSettingsFile::plantedDefaultFolder()
+{
+    QFETCH(QString, folderOwner);
+    QFETCH(QString, plant);
+    const QString shared = folders->path(QStringLiteral("shared"));
+    const QString planted = shared + QStringLiteral("/Default/Kalko.ini");
+    const QString essay = folders->home() + QStringLiteral("/essay.txt");
+    const QByteArray words = "Moje slohová práce\n";
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Another user's files can only be made by root");
+        shareFolders();
+        lockAway(folders->machineWide());
+        writeFile(essay, words);
+        give(essay, "nobody");
+        // A folder every user may write, such as /tmp.
+        QDir().mkpath(shared);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        const QString make = plant == QLatin1String("link")
+                                 ? QStringLiteral("ln -s '%1' '%2'").arg(essay, planted)
+                                 : QStringLiteral("mkfifo -m 0666 '%1'").arg(planted);
+        if (folderOwner == QLatin1String("daemon")) {
+            runAsUser("daemon", QStringLiteral("mkdir -m 0755 '%1/Default' && %2").arg(shared, make));
+        } else {
+            QDir().mkpath(shared + QStringLiteral("/Default"));
+            QVERIFY(::chmod(QFile::encodeName(shared + QStringLiteral("/Default")).constData(), 0777) == 0);
+            runAsUser("daemon", make);
+        }
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("exit and start"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        QCOMPARE(readAll(essay), words);
+        const QFileInfo left(planted);
+        QVERIFY(plant == QLatin1String("link") ? left.isSymLink() : !left.isFile());
+        return;
+    }
+    // A FIFO would stop the program for ever; the alarm ends such a run.
+    ::alarm(30);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(shared));
+    const bool othersFolder = folderOwner != QLatin1String("root");
+    const QString own = folders->state() + QStringLiteral("/kalko/Kalko.ini");
+    start();
+    Setup.ProblemCount = 37;
+    const QByteArray saved = bytesOf(Setup);
+    exit();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(readAll(essay), words);
+    // Another user's folder is passed over; a place in root's folder is
+    // kept, but its file is never written through the planted name.
+    QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")),
+             othersFolder ? own : QStringLiteral("Default/Kalko.ini"));
+    QCOMPARE(readAll(own), othersFolder ? saved : QByteArray());
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), othersFolder ? 37 : 10);
+    QVERIFY(QDir::setCurrent(before));
+    ::alarm(0);
+}
+
+void TestSettingsFile::ownLinkedFileKeepsWorking()
+{
+    if (phase().isEmpty()) {
+        shareFolders();
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("check"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        return;
+    }
+    const QString real = folders->home() + QStringLiteral("/real/Kalko.ini");
+    const QString link = folders->home() + QStringLiteral("/Kalko.ini");
+    start();
+    TSetup record = Setup;
+    fx->stop();
+    record.ProblemCount = 55;
+    writeFile(real, bytesOf(record));
+    QVERIFY(QFile::link(real, link));
+    writeStore(folders->perUser(), "KalkoIni=" + link.toUtf8());
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), 55);
+    Setup.ProblemCount = 37;
+    exit();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(readAll(real), bytesOf(Setup));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), link);
 }
 
 void TestSettingsFile::readOnlySettingsFile()
 {
-    if (geteuid() == 0) {
-        // Root passes every permission: run this case again as nobody.
-        const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-        QVERIFY2(!runuser.isEmpty(), "runuser is needed to test permissions as root");
-        // A copy of this test where nobody may run it, wherever the build lies.
-        QTemporaryDir place(QStringLiteral("/tmp/kalko-test-XXXXXX"));
-        QVERIFY(place.isValid());
-        const QString copy = place.filePath(QStringLiteral("test_settings_file"));
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                              QFileDevice::ExeOther;
-        QVERIFY(QFile::setPermissions(place.path(), everyone));
-        QVERIFY(QFile::setPermissions(copy, everyone));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                              QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                              QStringLiteral("TMPDIR=/tmp"), QStringLiteral("HOME=/tmp"),
-                              copy, QStringLiteral("readOnlySettingsFile")});
-        QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 output.constData());
-        QVERIFY2(output.contains("PASS   : TestSettingsFile::readOnlySettingsFile()"),
-                 output.constData());
+    if (phase().isEmpty()) {
+        // Root passes every permission: the case runs as nobody.
+        shareFolders();
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("check"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
         return;
     }
     start();
     TSetup record = Setup;
     fx->stop();
     record.ProblemCount = 55;
-    const QString file = folders->path(QStringLiteral("readonly.ini"));
+    const QString file = folders->home() + QStringLiteral("/readonly.ini");
     writeFile(file, bytesOf(record));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    writeStore(folders->machineWide(), "KalkoIni=" + file.toUtf8());
+    writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
     start();
     QCOMPARE(seam->errors, QStringList{QStringLiteral("File access denied.")});
     QCOMPARE(int(Setup.ProblemCount), 10);
@@ -408,6 +731,141 @@ void TestSettingsFile::hostileRecordsAreCorrectedAtTheFirstPaint()
         QCOMPARE(Exam.CorrectCount, i + 1);
     }
     QVERIFY(seam->errors.isEmpty());
+}
+
+
+// Hands the test's folders to the user a new run works as: the home, the
+// configuration and state folders become theirs, the rest stays root's.
+void TestSettingsFile::shareFolders()
+{
+    if (!isRoot())
+        return;
+    QVERIFY(QFile::setPermissions(folders->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                       QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther));
+    for (const QString &own : {folders->home(), folders->perUser(), folders->state(), folders->cache()})
+        give(own, "nobody");
+}
+
+// Takes away every write permission; as root the file or folder stays root's,
+// so the user of the new run may not write it either.
+void TestSettingsFile::lockAway(const QString &path)
+{
+    const bool folder = QFileInfo(path).isDir();
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), folder ? 0555 : 0444) == 0);
+    locked << path;
+}
+
+void TestSettingsFile::machineSetups_data()
+{
+    // "@" stands for the test's folder.
+    QTest::addColumn<QByteArray>("machineWide");  // the machine-wide file, none when empty
+    QTest::addColumn<bool>("secondEntry");        // it lies in the second XDG_CONFIG_DIRS entry
+    QTest::addColumn<bool>("machineWritable");    // the user owns it and its folder
+    QTest::addColumn<bool>("userWritable");       // the per-user layer can be written
+    QTest::addColumn<QString>("recordAt");        // where the record must land, nowhere when empty
+    QTest::addColumn<QString>("storedIn");        // the layer that must hold its path
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray odkl = "OdklDir=@/data";
+    const QString inDefault = QStringLiteral("data/Default/Kalko.ini");
+    const QString inState = QStringLiteral("state/kalko/Kalko.ini");
+    QTest::newRow("machine-wide file unwritable, OdklDir")
+        << odkl << false << false << true << inDefault << "per-user" << QStringList();
+    QTest::newRow("machine-wide file unwritable, KalkoIni names a shared file")
+        << odkl + "\nKalkoIni=@/shared/Kalko.ini" << false << false << true
+        << "shared/Kalko.ini" << "per-user" << QStringList();
+    QTest::newRow("machine-wide file writable by its owner")
+        << odkl << false << true << true << inDefault << "machine-wide" << QStringList();
+    QTest::newRow("machine-wide file in the second entry")
+        << odkl << true << false << true << inDefault << "per-user" << QStringList();
+    QTest::newRow("machine-wide file in the second entry, writable")
+        << odkl << true << true << true << inDefault << "machine-wide" << QStringList();
+    QTest::newRow("nothing machine-wide")
+        << QByteArray() << false << false << true << inState << "per-user" << QStringList();
+    QTest::newRow("neither layer writable")
+        << odkl << false << false << false << QString() << QString()
+        << QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")};
+}
+
+void TestSettingsFile::machineSetups()
+{
+    QFETCH(QByteArray, machineWide);
+    QFETCH(bool, secondEntry);
+    QFETCH(bool, machineWritable);
+    QFETCH(bool, userWritable);
+    QFETCH(QString, recordAt);
+    QFETCH(QString, storedIn);
+    QFETCH(QStringList, errors);
+
+    const QString first = folders->machineWide();
+    const QString second = folders->path(QStringLiteral("etc-xdg-2"));
+    const QString layer = secondEntry ? second : first;
+    qputenv("XDG_CONFIG_DIRS", (first + QLatin1Char(':') + second).toUtf8());
+    const QStringList places{QStringLiteral("data/Default/Kalko.ini"), QStringLiteral("shared/Kalko.ini"),
+                             QStringLiteral("state/kalko/Kalko.ini")};
+    const QString sharedOld = QStringLiteral("shared/Kalko.ini");
+
+    if (phase().isEmpty()) {
+        // The machine as its administrator set it up.
+        shareFolders();
+        QDir().mkpath(second);
+        QDir().mkpath(folders->path(QStringLiteral("data/Default")));
+        QVERIFY(::chmod(QFile::encodeName(folders->path(QStringLiteral("data/Default"))).constData(), 0777) == 0);
+        TSetup old{};
+        old.ProblemCount = 5;
+        writeFile(folders->path(sharedOld), bytesOf(old));
+        QVERIFY(::chmod(QFile::encodeName(folders->path(sharedOld)).constData(), 0666) == 0);
+        if (!machineWide.isEmpty()) {
+            writeStore(layer, machineWide.replace('@', folders->path().toUtf8()));
+            if (machineWritable && isRoot()) {
+                give(layer + QStringLiteral("/KORVEL company"), "nobody");
+                give(storeFile(layer), "nobody");
+            }
+            if (!machineWritable) {
+                lockAway(storeFile(layer));
+                lockAway(layer + QStringLiteral("/KORVEL company"));
+            }
+        }
+        lockAway(first);
+        lockAway(second);
+        if (!userWritable)
+            lockAway(folders->perUser());
+        QByteArray failure = runAgain(folders->path(), QStringLiteral("exit"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        failure = runAgain(folders->path(), QStringLiteral("next start"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        return;
+    }
+
+    const QString file = recordAt.isEmpty() ? QString() : folders->path(recordAt);
+    if (phase() == QLatin1String("exit")) {
+        QHash<QString, QByteArray> before;
+        for (const QString &place : places)
+            before[place] = readAll(folders->path(place));
+        const QString machineBefore = storedValue(layer, QStringLiteral("KalkoIni"));
+        start();
+        QVERIFY(seam->errors.isEmpty());
+        Setup.ProblemCount = 37;
+        const QByteArray saved = bytesOf(Setup);
+        exit();
+        QCOMPARE(seam->errors, errors);
+        for (const QString &place : places)
+            QCOMPARE(readAll(folders->path(place)), place == recordAt ? saved : before[place]);
+        QCOMPARE(storedValue(layer, QStringLiteral("KalkoIni")),
+                 storedIn == QLatin1String("machine-wide") ? file : machineBefore);
+        QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")),
+                 storedIn == QLatin1String("per-user") ? file : QString());
+        if (secondEntry)
+            QVERIFY(!QFile::exists(storeFile(first)));
+        return;
+    }
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), recordAt.isEmpty() ? 10 : 37);
+    if (!file.isEmpty())
+        QCOMPARE(bytesOf(Setup), readAll(file));
 }
 
 QTEST_MAIN(TestSettingsFile)
