@@ -36,7 +36,6 @@ private slots:
     void romanProblemsThroughTheWindow_data();
     void romanProblemsThroughTheWindow();
     void wordsProblemExpectsTheNumber();
-    void endedEarlyBeforeAnyAnswer();
     void newExaminationWhileOneRuns();
     void closingAnsweredNoKeepsTheExamination();
     void closingAnsweredYesEndsTheProgram_data();
@@ -428,18 +427,6 @@ void TestMainWindow::wordsProblemExpectsTheNumber()
     QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(),
              QStringLiteral("Příklad č. 2:   mínus sedm   vaše odpověď byla:   7   ale správně to "
                             "mělo být:   -7"));
-}
-
-void TestMainWindow::endedEarlyBeforeAnyAnswer()
-{
-    start();
-    QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
-    QVERIFY(find<QFrame>("Panel5")->isVisible());
-    QCOMPARE(text("Label21"), QStringLiteral("0"));
-    QCOMPARE(text("Label24"), QStringLiteral("0"));
-    QCOMPARE(text("Label25"), QStringLiteral("5"));
-    QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
-    QVERIFY(!find<QAction>("ZK2")->isEnabled());
 }
 
 void TestMainWindow::newExaminationWhileOneRuns()

@@ -1,5 +1,6 @@
 #include "numbers/roman.h"
 #include "numbers/words.h"
+#include "pupil.h"
 
 #include <QHash>
 #include <QtTest>
@@ -200,6 +201,9 @@ void TestNumbers::wordsAreTidyOverTheExaminedRange()
         QVERIFY2(!s.startsWith(QLatin1Char(' ')), qPrintable(s));
         QVERIFY2(!s.contains(QLatin1String("  ")), qPrintable(s));
         QCOMPARE(s.startsWith(QStringLiteral("mínus ")), v < 0);
+        // And a pupil reading the words aloud gets the number back.
+        const auto read = SolveAsAPupil(s);
+        QVERIFY2(read && read->result == v, qPrintable(QString::number(v) + QLatin1Char(' ') + s));
     }
 }
 

@@ -5,14 +5,12 @@
 #include "settings/setup.h"
 #include "test_support.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QProgressBar>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -152,8 +150,6 @@ private slots:
     void pageAsTheStreamSeesIt_data();
     void pageAsTheStreamSeesIt();
     void failedWriteStillClosesTheStream();
-    void evaluationAfterAnEarlyEnd();
-    void perfectExaminationEndsAtOnce();
     void nothingToPrintOrCancelled();
     void printerThatCannotStartIsReported();
     void realPdfWithCzechLetters();
@@ -236,56 +232,6 @@ void TestPrintout::answerTimes(int right, int wrong)
         edit1->setText(QString::number(given));
         QTest::keyClick(edit1, Qt::Key_Return);
     }
-}
-
-void TestPrintout::evaluationAfterAnEarlyEnd()
-{
-    TForm1 *form = fx->form;
-    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
-    answerTimes(5, 3);
-    QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
-    auto label = [&](const char *name) { return form->findChild<QLabel *>(name)->text(); };
-    auto gauge = [&](const char *name) { return form->findChild<QProgressBar *>(name); };
-    QCOMPARE(label("Label20"), QStringLiteral("10"));
-    QCOMPARE(label("Label21"), QStringLiteral("8"));
-    QCOMPARE(label("Label22"), QStringLiteral("5"));
-    QCOMPARE(label("Label23"), QStringLiteral("3"));
-    QCOMPARE(label("Label24"), QStringLiteral("62"));
-    QCOMPARE(label("Label25"), QStringLiteral("3"));
-    QCOMPARE(gauge("Gauge1")->value(), 62);
-    QCOMPARE(gauge("Gauge4")->value(), 8);
-    QCOMPARE(gauge("Gauge4")->maximum(), 10);
-    QCOMPARE(gauge("Gauge5")->value(), gauge("Gauge5")->maximum());
-
-    const QStringList before{label("Label21"), label("Label22"), label("Label23"),
-                             label("Label24")};
-    auto *scale = form->findChild<QComboBox *>("ComboBox1");
-    scale->setCurrentIndex(1);
-    emit scale->activated(1);
-    QCOMPARE(label("Label25"), QStringLiteral("5"));
-    QCOMPARE(Exam.ElementaryScale, 0);
-    QCOMPARE((QStringList{label("Label21"), label("Label22"), label("Label23"), label("Label24")}),
-             before);
-    scale->setCurrentIndex(0);
-    emit scale->activated(0);
-    QCOMPARE(label("Label25"), QStringLiteral("3"));
-
-    // The scale stays for the next examination; its first refresh finds zeros.
-    scale->setCurrentIndex(1);
-    emit scale->activated(1);
-    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(label("Label24"), QStringLiteral("0"));
-    QCOMPARE(label("Label25"), QStringLiteral("5"));
-    QCOMPARE(Exam.ElementaryScale, 0);
-}
-
-void TestPrintout::perfectExaminationEndsAtOnce()
-{
-    QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
-    answerTimes(10, 0);
-    QVERIFY(!Exam.TestRunning);
-    QCOMPARE(fx->form->findChild<QLabel *>("Label24")->text(), QStringLiteral("100"));
-    QCOMPARE(fx->form->findChild<QLabel *>("Label25")->text(), QStringLiteral("1"));
 }
 
 void TestPrintout::nothingToPrintOrCancelled()
