@@ -1,140 +1,292 @@
-// Kalko's benchmarks: start-up and one full examination against a minimal
-// Qt program, and the printout of 10 000 wrong answers. Run them with
-// scripts/bench.sh; the README's "Performance" section holds the figures.
-#include "results/printout.h"
-#include "test_support.h"
-
-#include <QApplication>
-#include <QPrinter>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+// Kalko's benchmarks, each against a floor that a plain Qt program sets:
+// start-up to the first paint and to the exit, peak memory at the first
+// paint, answer handling over a 10 000-problem examination, and the
+// printout. The programs are run alternately, each run a new process with
+// fresh XDG folders of its own; the figures are min / median / max and the
+// ratio of the medians. Prints the README's table (scripts/bench.sh).
+//
+//   kalko_bench [--platform offscreen|xcb] [--only startup|answers|print]
+//               [--runs N (start-up, 30)] [--print-runs N (5)] [--answer-runs N (1)]
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <numeric>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
 
 namespace {
 
-std::string probePath;
+std::string dir; // where the programs are
 
-struct Child {
-    double seconds = 0;
-    long maxRssKb = 0;
+struct Run {
+    bool ok = false;
+    double paintMs = -1; // exec to the first paint reported
+    double exitMs = 0;   // exec to the end of the process
+    long paintKiB = -1;  // peak memory when the first paint was reported
     std::string output;
-    int status = -1;
 };
 
-// Runs the probe in one mode as a new process: its wall time, its peak
-// memory and what it printed.
-Child runProbe(const char *mode)
+int RemoveOne(const char *path, const struct stat *, int, FTW *) { return remove(path); }
+
+// Runs one program as a new process in fresh XDG folders.
+Run Start(const std::vector<std::string> &args, const std::string &platform)
 {
+    char home[] = "/tmp/kalko-bench-XXXXXX";
+    Run run;
+    if (!mkdtemp(home))
+        return run;
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string v = *e;
+        static const char *const replaced[] = {"HOME=", "XDG_", "QT_QPA_PLATFORM="};
+        if (std::none_of(std::begin(replaced), std::end(replaced),
+                         [&](const char *p) { return v.rfind(p, 0) == 0; }))
+            env.push_back(v);
+    }
+    const std::string h = home;
+    for (const char *sub : {"/config", "/etc", "/state", "/cache", "/data", "/runtime"})
+        mkdir((h + sub).c_str(), 0700);
+    env.insert(env.end(), {"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/config",
+                           "XDG_CONFIG_DIRS=" + h + "/etc", "XDG_STATE_HOME=" + h + "/state",
+                           "XDG_CACHE_HOME=" + h + "/cache", "XDG_DATA_HOME=" + h + "/data",
+                           "XDG_RUNTIME_DIR=" + h + "/runtime", "QT_QPA_PLATFORM=" + platform});
+    std::vector<char *> envp, argv;
+    for (std::string &v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> full = args;
+    full[0] = dir + "/" + full[0];
+    for (std::string &a : full)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
     int out[2];
     if (pipe(out) != 0)
-        return {};
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char *argv[] = {probePath.data(), const_cast<char *>(mode), nullptr};
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
+    auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
     pid_t pid = 0;
-    Child child;
-    if (posix_spawn(&pid, probePath.c_str(), &actions, nullptr, argv, environ) != 0)
-        return child;
-    close(out[1]);
-    char buffer[65536];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-        child.output.append(buffer, size_t(n));
-    close(out[0]);
-    rusage usage{};
-    wait4(pid, &child.status, 0, &usage);
-    child.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    child.maxRssKb = usage.ru_maxrss;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-void startup(benchmark::State &state, const char *mode)
-{
-    for (auto _ : state) {
-        const Child c = runProbe(mode);
-        if (c.status != 0)
-            state.SkipWithError("the probe failed");
-        state.SetIterationTime(c.seconds);
-    }
-}
-
-void BM_StartupFloor(benchmark::State &state) { startup(state, "startup-floor"); }
-void BM_StartupOneLabel(benchmark::State &state) { startup(state, "startup-text"); }
-void BM_StartupKalko(benchmark::State &state) { startup(state, "startup-kalko"); }
-
-void BM_Examination10000(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const Child floor = runProbe("startup-floor");
-        const Child exam = runProbe("exam");
-        if (exam.status != 0) {
-            state.SkipWithError("the examination did not run to its end");
-            break;
+    close(out[1]);
+    if (spawned == 0) {
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+            if (n <= 0)
+                continue;
+            run.output.append(buffer, size_t(n));
+            if (run.paintMs < 0 && run.output.rfind("paint ", 0) == 0 &&
+                run.output.find('\n') != std::string::npos) {
+                run.paintMs = since();
+                run.paintKiB = std::atol(run.output.c_str() + 6);
+            }
         }
-        std::vector<double> us;
-        std::size_t pos = 0;
-        while (pos < exam.output.size()) {
-            const std::size_t end = exam.output.find('\n', pos);
-            us.push_back(std::stod(exam.output.substr(pos, end - pos)));
-            pos = end + 1;
-        }
-        const double first = std::accumulate(us.begin(), us.begin() + 1000, 0.0);
-        const double last = std::accumulate(us.end() - 1000, us.end(), 0.0);
-        std::vector<double> sorted = us;
-        std::sort(sorted.begin(), sorted.end());
-        state.SetIterationTime(std::accumulate(us.begin(), us.end(), 0.0) / 1e6);
-        state.counters["median_ms"] = sorted[sorted.size() / 2] / 1000;
-        state.counters["slowest_ms"] = sorted.back() / 1000;
-        state.counters["last_vs_first_1000"] = last / first;
-        state.counters["peak_MB"] = exam.maxRssKb / 1024.0;
-        state.counters["floor_peak_MB"] = floor.maxRssKb / 1024.0;
-        state.counters["above_floor_MB"] = (exam.maxRssKb - floor.maxRssKb) / 1024.0;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitMs = since();
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    close(out[0]);
+    nftw(home, RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    return run;
 }
 
-void BM_Print10000WrongAnswers(benchmark::State &state)
+struct Stats {
+    double min = 0, median = 0, max = 0;
+};
+
+Stats Of(std::vector<double> v)
 {
-    QTemporaryDir dir;
-    FakeSeam seam;
-    seam.printToPdf(dir.filePath(QStringLiteral("list.pdf")));
-    QStringList lines;
-    for (int i = 1; i <= 10000; ++i)
-        lines << QStringLiteral("Příklad č. %1:   čtyřicet čtyři tisíce pětset   vaše odpověď "
-                                "byla:   %2   ale správně to mělo být:   44500")
-                     .arg(i)
-                     .arg(i);
-    for (auto _ : state)
-        PrintWrongAnswers(lines, nullptr);
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {v.front(), median, v.back()};
+}
+
+std::string Fmt(const Stats &s, const char *unit)
+{
+    char b[128];
+    std::snprintf(b, sizeof b, "%.1f / **%.1f** / %.1f %s", s.min, s.median, s.max, unit);
+    return b;
+}
+
+std::string Ratio(double a, double b)
+{
+    char r[32];
+    std::snprintf(r, sizeof r, "%.2f ×", a / b);
+    return r;
+}
+
+void Fail(const char *what)
+{
+    std::fprintf(stderr, "kalko_bench: %s failed\n", what);
+    std::exit(1);
+}
+
+// Exec to the first paint and to the exit, and the peak memory at the first
+// paint: Kalko against the empty window and the one-label window.
+void Startup(int runs, const std::string &platform)
+{
+    const char *names[] = {"empty QMainWindow", "QMainWindow with one label", "Kalko"};
+    const std::vector<std::string> programs[] = {
+        {"kalko_floor", "empty"}, {"kalko_floor", "label"}, {"kalko_probe"}};
+    std::vector<double> paint[3], exit[3], kib[3];
+    for (int i = 0; i < runs; ++i)
+        for (int p = 0; p < 3; ++p) {
+            const Run r = Start(programs[p], platform);
+            if (!r.ok || r.paintMs < 0)
+                Fail(names[p]);
+            paint[p].push_back(r.paintMs);
+            exit[p].push_back(r.exitMs);
+            kib[p].push_back(r.paintKiB / 1024.0);
+        }
+    std::printf("\n**Start-up, %s**, %d alternated runs of each (min / **median** / max):\n\n",
+                platform.c_str(), runs);
+    std::printf("| program | exec → first paint | exec → exit | peak memory at first paint |\n");
+    std::printf("| --- | --- | --- | --- |\n");
+    for (int p = 0; p < 3; ++p)
+        std::printf("| %s | %s | %s | %s |\n", names[p], Fmt(Of(paint[p]), "ms").c_str(),
+                    Fmt(Of(exit[p]), "ms").c_str(), Fmt(Of(kib[p]), "MiB").c_str());
+    const double k = Of(paint[2]).median, label = Of(paint[1]).median;
+    std::printf("| Kalko against the one-label window | %s (goal ≤ 1.25 ×) | %s | %+.1f MiB (goal ≤ "
+                "+4 MiB) |\n",
+                Ratio(k, label).c_str(), Ratio(Of(exit[2]).median, Of(exit[1]).median).c_str(),
+                Of(kib[2]).median - Of(kib[1]).median);
+    std::printf("| Kalko against the empty window | %s | %s | %+.1f MiB |\n",
+                Ratio(k, Of(paint[0]).median).c_str(),
+                Ratio(Of(exit[2]).median, Of(exit[0]).median).c_str(),
+                Of(kib[2]).median - Of(kib[0]).median);
+}
+
+std::vector<double> Times(const std::string &output)
+{
+    std::vector<double> us;
+    size_t pos = 0;
+    while (pos < output.size()) {
+        const size_t end = output.find('\n', pos);
+        us.push_back(std::atof(output.substr(pos, end - pos).c_str()) / 1000);
+        pos = end == std::string::npos ? output.size() : end + 1;
+    }
+    return us;
+}
+
+// One examination of 10 000 problems against the label-and-box floor.
+void Answers(int runs, const std::string &platform)
+{
+    const char *names[] = {"QMainWindow with a label and an entry box", "Kalko"};
+    const std::vector<std::string> programs[] = {{"kalko_floor", "answers"}, {"kalko_exam_probe"}};
+    std::vector<double> all[2], firsts[2], lasts[2];
+    for (int i = 0; i < runs; ++i)
+        for (int p = 0; p < 2; ++p) {
+            const Run r = Start(programs[p], platform);
+            const std::vector<double> ms = Times(r.output);
+            if (!r.ok || ms.size() != 10000)
+                Fail(names[p]);
+            all[p].insert(all[p].end(), ms.begin(), ms.end());
+            firsts[p].push_back(Of({ms.begin(), ms.begin() + 1000}).median);
+            lasts[p].push_back(Of({ms.end() - 1000, ms.end()}).median);
+        }
+    std::printf("\n**Answer handling, %s**: %d × 10 000 answers, typed and confirmed with Enter, "
+                "the window painted after each (min / **median** / max of every answer):\n\n",
+                platform.c_str(), runs);
+    std::printf("| program | one answer | median of the last 1 000 against the first 1 000 |\n");
+    std::printf("| --- | --- | --- |\n");
+    for (int p = 0; p < 2; ++p)
+        std::printf("| %s | %s | %s |\n", names[p], Fmt(Of(all[p]), "ms").c_str(),
+                    Ratio(Of(lasts[p]).median, Of(firsts[p]).median).c_str());
+    std::printf("| Kalko against the floor | %s (goal ≤ 1.2 ×, max < 16 ms) | |\n",
+                Ratio(Of(all[1]).median, Of(all[0]).median).c_str());
+}
+
+// The printout to a PDF file against a plain QPainter loop, and one very
+// long line.
+void Print(int runs, const std::string &platform)
+{
+    char pdf[] = "/tmp/kalko-bench-pdf-XXXXXX";
+    if (!mkdtemp(pdf))
+        Fail("a temporary folder");
+    const std::string file = std::string(pdf) + "/out.pdf";
+    const char *names[] = {"plain QPainter loop", "Kalko's printer stream"};
+    const std::vector<std::string> programs[] = {{"kalko_print_probe", "painter", file},
+                                                 {"kalko_print_probe", "list", file}};
+    std::vector<double> ms[2], line;
+    for (int i = 0; i < runs; ++i)
+        for (int p = 0; p < 2; ++p) {
+            const Run r = Start(programs[p], platform);
+            if (!r.ok)
+                Fail(names[p]);
+            ms[p].push_back(std::atof(r.output.c_str()));
+        }
+    for (int i = 0; i < std::max(1, runs / 3); ++i) {
+        const Run r = Start({"kalko_print_probe", "line", file, "1000000"}, platform);
+        if (!r.ok)
+            Fail("the long line");
+        line.push_back(std::atof(r.output.c_str()));
+    }
+    nftw(pdf, RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    std::printf("\n**Printout to a PDF file**, %d alternated runs (min / **median** / max, from "
+                "making the printer to the end of the job):\n\n",
+                runs);
+    std::printf("| job | time |\n| --- | --- |\n");
+    for (int p = 0; p < 2; ++p)
+        std::printf("| 10 000 wrong answers, %s | %s |\n", names[p], Fmt(Of(ms[p]), "ms").c_str());
+    std::printf("| Kalko against the plain loop | %s (goal ≤ 1.1 ×) |\n",
+                Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());
+    std::printf("| one wrong answer of 1 000 000 characters | %s (goal < 2000 ms) |\n",
+                Fmt(Of(line), "ms").c_str());
 }
 
 } // namespace
 
-BENCHMARK(BM_StartupFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupOneLabel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupKalko)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Examination10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Print10000WrongAnswers)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    probePath = QCoreApplication::applicationDirPath().toStdString() + "/kalko_probe";
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int runs = 30, printRuns = 5, answerRuns = 1;
+    std::string platform = "offscreen", only;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--print-runs") == 0)
+            printRuns = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--answer-runs") == 0)
+            answerRuns = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--platform") == 0)
+            platform = argv[i + 1];
+        else if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
+    }
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return 1;
+    self[n] = 0;
+    dir = self;
+    dir.erase(dir.rfind('/'));
+    if (only.empty() || only == "startup")
+        Startup(runs, platform);
+    if (only.empty() || only == "answers")
+        Answers(answerRuns, platform);
+    if (only.empty() || only == "print")
+        Print(printRuns, platform);
     return 0;
 }

@@ -22,7 +22,6 @@ xdotool
 desktop-file-utils
 groff-base
 appstream
-libbenchmark-dev
 dbus
 dbus-x11
 at-spi2-core

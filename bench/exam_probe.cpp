@@ -1,0 +1,56 @@
+// One examination of 10 000 problems of all six kinds through Kalko's real
+// window: answers typed and confirmed with Enter, half of them wrong, the
+// window painted after each; prints the time of every answer in µs.
+#include "app/answer_edit.h"
+#include "app/exam.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "platform/random.h"
+#include "report.h"
+#include "settings/setup.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    PrepareApplication(app);
+    FakeSeam seam; // nothing here waits for a person
+    Program program;
+    TForm1 &form = *program.Form1;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitFor([] { return Exam.FirstPaintDone; }))
+        return 1;
+    UseWidestRecord(10000);
+    SeedRandom(10000);
+    auto *edit1 = form.findChild<AnswerEdit *>(QStringLiteral("Edit1"));
+    auto *edit2 = form.findChild<AnswerEdit *>(QStringLiteral("Edit2"));
+    QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+    form.repaint();
+    std::vector<qint64> times;
+    times.reserve(10000);
+    QElapsedTimer timer;
+    for (int i = 0; i < 10000; ++i) {
+        const QString answer = QString::number(Exam.ExpectedResult + (i % 2));
+        const QString remainder = QString::number(Exam.ExpectedRemainder);
+        const bool division = Exam.CurrentOp == opDiv;
+        timer.start();
+        bench::Type(edit1, answer);
+        if (division) {
+            edit2->selectAll(); // as a pupil who clicks into the box
+            bench::Type(edit2, remainder);
+        }
+        bench::Key(edit1, Qt::Key_Return, QStringLiteral("\r"));
+        form.repaint();
+        times.push_back(timer.nsecsElapsed() / 1000);
+    }
+    if (Exam.TestRunning || Exam.AnsweredCount != 10000 || Exam.WrongCount != 5000)
+        return 1;
+    for (qint64 t : times)
+        std::printf("%lld\n", static_cast<long long>(t));
+    return 0;
+}

@@ -1,0 +1,87 @@
+// The floors Kalko is measured against: plain Qt programs, linked with Qt
+// Widgets alone and built with the same flags.
+//   floor empty    an empty QMainWindow of Kalko's size, ended at its first paint
+//   floor label    the same window showing one label: what any window that
+//                  shows text pays for its fonts
+//   floor answers  a label and an entry box: 10 000 answers typed and
+//                  confirmed with Enter, the label set to the next problem
+//                  and the window painted after each; prints the time of
+//                  every answer in µs
+#include "report.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QVBoxLayout>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int Answers(QMainWindow &window)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    auto *problem = new QLabel(QStringLiteral("7 + 5 = ?"));
+    // The problem as large as Kalko shows it by default.
+    QFont big(QStringLiteral("Times New Roman"));
+    big.setPointSize(58);
+    problem->setFont(big);
+    problem->setAlignment(Qt::AlignCenter);
+    auto *edit = new QLineEdit(QStringLiteral("?"));
+    layout->addWidget(problem);
+    layout->addWidget(edit);
+    window.setCentralWidget(box);
+    window.show();
+    edit->setFocus();
+    edit->selectAll();
+    int a = 7, b = 5, right = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&] {
+        right += edit->text().toInt() == a + b;
+        a = (a * 31 + 7) % 44500;
+        b = (b * 17 + 3) % 44500;
+        problem->setText(QStringLiteral("%1 + %2 = ?").arg(a).arg(b));
+        edit->setText(QStringLiteral("?"));
+        edit->selectAll();
+    });
+    QCoreApplication::processEvents();
+    std::vector<qint64> times;
+    times.reserve(10000);
+    QElapsedTimer timer;
+    for (int i = 0; i < 10000; ++i) {
+        const QString answer = QString::number(a + b + (i % 2));
+        timer.start();
+        bench::Type(edit, answer);
+        bench::Key(edit, Qt::Key_Return, QStringLiteral("\r"));
+        window.repaint();
+        times.push_back(timer.nsecsElapsed() / 1000);
+    }
+    if (right != 5000)
+        return 1;
+    for (qint64 t : times)
+        std::printf("%lld\n", static_cast<long long>(t));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2)
+        return 2;
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(611, 432);
+    const char *mode = argv[1];
+    if (std::strcmp(mode, "answers") == 0)
+        return Answers(window);
+    if (std::strcmp(mode, "label") == 0)
+        window.setCentralWidget(new QLabel(QStringLiteral("Kalko")));
+    else if (std::strcmp(mode, "empty") != 0)
+        return 2;
+    bench::FirstPaint report(&window, [] { return true; });
+    window.show();
+    return app.exec();
+}
