@@ -344,6 +344,8 @@ void LoadSetupFile()
 
 void SaveSetupFile()
 {
+    // The store's file is written too.
+    const IgnoreFileSizeSignal noSignal;
     SettingsStore::Read p = SettingsStore::readString(KalkoIni);
     if (!p.error.isEmpty()) {
         ShowError(p.error);
@@ -374,7 +376,6 @@ void SaveSetupFile()
     if (path.isEmpty())
         return;
 
-    const IgnoreFileSizeSignal noSignal;
     const SaveResult saved = saveRecord(path);
     // A file that cannot be created is passed over in silence.
     if (saved.how == Saved::Failed)

@@ -421,13 +421,21 @@ void TestSettingsFile::listTypedValueIsNoString()
 void TestSettingsFile::interruptedSaves_data()
 {
     QTest::addColumn<bool>("folderWritable");
-    QTest::newRow("a copy beside the file") << true;
-    QTest::newRow("in place, the folder refusing a copy") << false;
+    QTest::addColumn<int>("limit"); // the file-size limit in bytes
+    QTest::addColumn<QString>("error");
+    const QString full = QStringLiteral("Disk full.");
+    QTest::newRow("a copy beside the file") << true << 100 << full;
+    QTest::newRow("in place, the folder refusing a copy") << false << 100 << full;
+    // Below the size of the store's own file, no layer takes the path.
+    QTest::newRow("in place, the store refused too")
+        << false << 20 << QStringLiteral("Failed to set data for 'KalkoIni'");
 }
 
 void TestSettingsFile::interruptedSaves()
 {
     QFETCH(bool, folderWritable);
+    QFETCH(int, limit);
+    QFETCH(QString, error);
     if (phase().isEmpty()) {
         // Root would pass the folder's permissions: the case runs as nobody.
         shareFolders();
@@ -456,20 +464,21 @@ void TestSettingsFile::interruptedSaves()
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit tight = saved;
-    tight.rlim_cur = 100;
+    tight.rlim_cur = rlim_t(limit);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
     exit();
     setrlimit(RLIMIT_FSIZE, &saved);
-    QCOMPARE(seam->errors, QStringList{QStringLiteral("Disk full.")});
+    QCOMPARE(seam->errors, QStringList{error});
     // The old record stays whole, or the new one went over it in place and
     // the file was never cut short.
-    QCOMPARE(readAll(file), folderWritable ? old : fresh.left(100) + old.mid(100));
+    const bool inPlace = !folderWritable && limit >= 100;
+    QCOMPARE(readAll(file), inPlace ? fresh.left(limit) + old.mid(limit) : old);
     QCOMPARE(filesIn(place), QStringList{QStringLiteral("Kalko.ini")});
 
     seam->errors.clear();
     start();
     QVERIFY(seam->errors.isEmpty());
-    QCOMPARE(int(Setup.ProblemCount), folderWritable ? 55 : 77);
+    QCOMPARE(int(Setup.ProblemCount), inPlace ? 77 : 55);
     ::chmod(QFile::encodeName(place).constData(), 0755);
 }
 
