@@ -4,6 +4,7 @@
 #include "settings/setup.h"
 #include "test_support.h"
 
+#include <QHash>
 #include <QSet>
 #include <QtTest>
 
@@ -49,6 +50,8 @@ private slots:
     void romanDrawsItsOwnBounds();
     void zeroDivisorIsDrawnAgain();
     void damagedOperationListIsReadWithinItsSlots();
+    void drawsCoverTheirRanges_data();
+    void drawsCoverTheirRanges();
 };
 
 void TestExamLogic::expected_data()
@@ -269,6 +272,101 @@ void TestExamLogic::damagedOperationListIsReadWithinItsSlots()
     for (int i = 0; i < 300; ++i) {
         DrawProblem(Setup);
         QCOMPARE(Exam.CurrentOp, std::uint8_t(opSub));
+    }
+}
+
+namespace {
+
+// "" when `seen` holds exactly the values of `wanted`, else what differs.
+QString coverage(const QSet<int> &seen, const QList<int> &wanted)
+{
+    QStringList missing, stray;
+    for (int v : wanted)
+        if (!seen.contains(v))
+            missing << QString::number(v);
+    for (int v : seen)
+        if (!wanted.contains(v))
+            stray << QString::number(v);
+    if (missing.isEmpty() && stray.isEmpty())
+        return {};
+    return QStringLiteral("never drawn: %1; outside: %2").arg(missing.join(' '), stray.join(' '));
+}
+
+QList<int> between(int lo, int hi, bool withZero = true)
+{
+    QList<int> out;
+    for (int v = lo; v <= hi; ++v)
+        if (withZero || v != 0)
+            out << v;
+    return out;
+}
+
+} // namespace
+
+void TestExamLogic::drawsCoverTheirRanges_data()
+{
+    QTest::addColumn<QByteArray>("kinds");
+    QTest::addColumn<int>("firstMin");
+    QTest::addColumn<int>("firstMax");
+    QTest::addColumn<int>("secondMin");
+    QTest::addColumn<int>("secondMax");
+    auto kinds = [](std::initializer_list<std::uint8_t> ops) {
+        return QByteArray(reinterpret_cast<const char *>(std::data(ops)), qsizetype(ops.size()));
+    };
+    QTest::newRow("addition 0 … 10") << kinds({opAdd}) << 0 << 10 << 0 << 10;
+    QTest::newRow("subtraction, both negative") << kinds({opSub}) << -7 << -3 << -12 << -9;
+    QTest::newRow("multiplication across 0") << kinds({opMul}) << -5 << 5 << -3 << 4;
+    QTest::newRow("division, divisors across 0") << kinds({opDiv}) << -20 << 20 << -4 << 4;
+    QTest::newRow("division, negative divisors") << kinds({opDiv}) << -9 << 9 << -6 << -2;
+    QTest::newRow("Roman numerals 1 … 12") << kinds({opRoman}) << 1 << 12 << 0 << 10;
+    QTest::newRow("Roman numerals -3 … 5") << kinds({opRoman}) << -3 << 5 << 0 << 10;
+    QTest::newRow("words, negative") << kinds({opWords}) << 0 << 0 << -20 << -11;
+    QTest::newRow("the ends of the span") << kinds({opAdd}) << -44500 << -44490 << 44490 << 44500;
+    QTest::newRow("all six kinds") << kinds({opAdd, opSub, opMul, opDiv, opRoman, opWords}) << 0
+                                   << 10 << -10 << 10;
+}
+
+// Over enough draws of the seeded generator every value of each range comes
+// up, both ends included, and nothing outside it; every kind in the list is
+// posed; a problem shows the numbers of its own range (a Roman numeral its
+// own bounds, a division never the divisor 0).
+void TestExamLogic::drawsCoverTheirRanges()
+{
+    QFETCH(QByteArray, kinds);
+    QFETCH(int, firstMin);
+    QFETCH(int, firstMax);
+    QFETCH(int, secondMin);
+    QFETCH(int, secondMax);
+    useRanges(firstMin, firstMax, secondMin, secondMax);
+    std::fill(std::begin(Setup.Ops), std::end(Setup.Ops), opNone);
+    std::memcpy(Setup.Ops, kinds.constData(), size_t(kinds.size()));
+    Setup.OpLast = std::uint8_t(kinds.size() - 1);
+
+    QSet<int> posed, firstDrawn, secondDrawn;
+    QHash<int, QSet<int>> firstShown, secondShown;
+    for (int i = 0; i < 1500 * int(kinds.size()); ++i) {
+        DrawProblem(Setup);
+        posed << Exam.CurrentOp;
+        firstDrawn << Exam.FirstNumber;
+        secondDrawn << Exam.SecondNumber;
+        ComputeExpected(Setup);
+        firstShown[Exam.CurrentOp] << Exam.FirstNumber;
+        secondShown[Exam.CurrentOp] << Exam.SecondNumber;
+    }
+    QSet<int> listed;
+    for (char k : kinds)
+        listed << int(std::uint8_t(k));
+    QCOMPARE(posed, listed);
+    QCOMPARE(coverage(firstDrawn, between(firstMin, firstMax)), QString());
+    QCOMPARE(coverage(secondDrawn, between(secondMin, secondMax)), QString());
+    for (int op : listed) {
+        QList<int> first = between(firstMin, firstMax), second = between(secondMin, secondMax);
+        if (op == opRoman)
+            first = between(std::max(firstMin, 1), std::min(firstMax, 3998));
+        if (op == opDiv)
+            second = between(secondMin, secondMax, false);
+        QCOMPARE(coverage(firstShown[op], first), QString());
+        QCOMPARE(coverage(secondShown[op], second), QString());
     }
 }
 

@@ -3,11 +3,13 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "platform/random.h"
+#include "pupil.h"
 #include "settings/setup.h"
 #include "test_support.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -37,6 +39,9 @@ private slots:
     void romanProblemsThroughTheWindow();
     void wordsProblemExpectsTheNumber();
     void newExaminationWhileOneRuns();
+    void twoStartsPoseDifferentProblems();
+    void solvedFromTheScreen_data();
+    void solvedFromTheScreen();
     void closingAnsweredNoKeepsTheExamination();
     void closingAnsweredYesEndsTheProgram_data();
     void closingAnsweredYesEndsTheProgram();
@@ -482,6 +487,123 @@ void TestMainWindow::closingAnsweredYesEndsTheProgram()
     QCOMPARE(seam->questions.size(), 1);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form->isVisible());
+}
+
+void TestMainWindow::twoStartsPoseDifferentProblems()
+{
+    // Each start begins from the state a fresh process's generator has, so
+    // only the seed taken from the clock can make them differ.
+    QStringList posed[2];
+    qint64 startedAt = 0;
+    for (QStringList &problems : posed) {
+        QTRY_VERIFY(QDateTime::currentMSecsSinceEpoch() > startedAt + 1);
+        startedAt = QDateTime::currentMSecsSinceEpoch();
+        fx.reset();
+        RandomEngine() = std::mt19937();
+        fx = std::make_unique<ProgramFixture>();
+        QVERIFY(fx->start());
+        form = fx->form;
+        UseWidestRecord(10);
+        for (int i = 0; i < 6; ++i) {
+            start();
+            problems << text("Label10");
+        }
+    }
+    QVERIFY2(posed[0] != posed[1], qPrintable(posed[0].join(QStringLiteral(" | "))));
+}
+
+void TestMainWindow::solvedFromTheScreen_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QList<int>>("ranges");
+    QTest::addColumn<QString>("path");
+    const std::tuple<const char *, std::uint8_t, QList<int>> kinds[] = {
+        {"addition", opAdd, {-30, 30, -30, 30}},
+        {"subtraction", opSub, {-30, 30, -30, 30}},
+        {"multiplication", opMul, {-12, 12, -12, 12}},
+        {"division", opDiv, {-50, 50, -9, 9}},
+        {"Roman numerals", opRoman, {1, 3998, 0, 10}},
+        {"words", opWords, {0, 0, -44500, 44500}},
+    };
+    for (const auto &[name, op, ranges] : kinds) {
+        QStringList paths{"typed, Enter", "keypad, keypad Enter", "typed, OK clicked"};
+        if (op == opDiv)
+            paths << "typed, back to the quotient, Enter";
+        for (const QString &path : paths)
+            QTest::addRow("%s: %s", name, qPrintable(path)) << int(op) << ranges << path;
+    }
+}
+
+// A pupil reads each problem off the screen, types the answer where the
+// focus is and confirms it the way the row says; the last answer is one too
+// many. A division's remainder goes into the box that Tab leads to.
+void TestMainWindow::solvedFromTheScreen()
+{
+    QFETCH(int, op);
+    QFETCH(QList<int>, ranges);
+    QFETCH(QString, path);
+    const bool keypad = path.startsWith(QLatin1String("keypad"));
+    useOnly(std::uint8_t(op), ranges[0], ranges[1], ranges[2], ranges[3]);
+    Setup.ProblemCount = 6;
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto focused = [] {
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            qFatal("nothing has the focus");
+        return w;
+    };
+    auto type = [&](const QString &text) {
+        if (!keypad) {
+            QTest::keyClicks(focused(), text);
+            return;
+        }
+        for (QChar c : text)
+            QTest::keyClick(focused(),
+                            c == QLatin1Char('-') ? Qt::Key_Minus
+                                                  : Qt::Key(Qt::Key_0 + c.digitValue()),
+                            Qt::KeypadModifier);
+    };
+    QTest::keyClick(focused(), Qt::Key_N, Qt::ControlModifier);
+    QString lastShown, lastTyped, lastRight;
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(Exam.TestRunning);
+        lastShown = text("Label10");
+        const auto solved = SolveAsAPupil(lastShown);
+        QVERIFY2(solved, qPrintable(lastShown));
+        QCOMPARE(solved->remainder.has_value(), op == opDiv);
+        const bool wrong = i == 5;
+        lastTyped = QString::number(solved->result + (wrong ? 1 : 0));
+        lastRight = QString::number(solved->result);
+        QCOMPARE(focused(), find<AnswerEdit>("Edit1"));
+        type(lastTyped);
+        if (solved->remainder) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused(), find<AnswerEdit>("Edit2"));
+            type(QString::number(*solved->remainder));
+            lastTyped += QStringLiteral("; ") + QString::number(*solved->remainder);
+            lastRight += QStringLiteral("; ") + QString::number(*solved->remainder);
+            if (path.contains(QLatin1String("back to the quotient")))
+                QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        if (path.contains(QLatin1String("OK clicked")))
+            QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
+        else if (keypad)
+            QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(focused(), Qt::Key_Return);
+        QVERIFY2(seam->errors.isEmpty(), qPrintable(seam->errors.join('\n')));
+        QCOMPARE(Exam.AnsweredCount, i + 1);
+        QCOMPARE(Exam.CorrectCount, wrong ? 5 : i + 1);
+    }
+    QVERIFY(!Exam.TestRunning);
+    QCOMPARE(text("Label22"), QStringLiteral("5"));
+    auto *list = find<QListWidget>("ListBox1");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Příklad č. 6:   ") + lastShown +
+                                        QStringLiteral("   vaše odpověď byla:   ") + lastTyped +
+                                        QStringLiteral("   ale správně to mělo být:   ") +
+                                        lastRight);
 }
 
 QTEST_MAIN(TestMainWindow)
