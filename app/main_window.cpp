@@ -131,6 +131,7 @@ void TForm1::buildMenu()
 void TForm1::buildClientArea()
 {
     Client = named(new QWidget(this), "Client");
+    Client->setAutoFillBackground(true); // the window's colour is the client area's
     setCentralWidget(Client);
     Client->installEventFilter(this);
 
@@ -504,16 +505,22 @@ void TForm1::ApplySetup(const TSetup &setup)
 {
     const TFont labelFont = SetupFontToFont(setup.LabelFont);
     const TFont windowFont = SetupFontToFont(setup.WindowFont);
+    const TColor surface = setup.BackgroundColor, boxes = setup.WindowColor;
 
-    ApplySurfaceColor(this, setup.BackgroundColor);
-    labelFont.applyTo(this);
-    labelFont.applyTo(Label10);
+    // The window's colours are its client area's: the menu bar keeps the
+    // desktop's, as every program's does.
+    ApplySurfaceColor(Client, surface);
+    labelFont.applyTo(Client, surface);
+    labelFont.applyTo(Label10, surface);
+    // "OK" takes the window's font but, as a push button does, keeps the
+    // desktop's button colours.
+    ApplyTextColor(Button1, clBtnText, clBtnFace);
     for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Edit2, ListBox1}) {
-        ApplyControlColor(box, setup.WindowColor);
-        windowFont.applyTo(box);
+        ApplyControlColor(box, boxes);
+        windowFont.applyTo(box, boxes);
     }
-    ApplyControlColor(ComboBox1, setup.WindowColor);
-    ApplyTextColor(ComboBox1, setup.WindowFont.Color);
+    ApplyControlColor(ComboBox1, boxes);
+    ApplyTextColor(ComboBox1, setup.WindowFont.Color, boxes);
     QFont list = ListBox1->font();
     list.setPointSize(10);
     ListBox1->setFont(list);
@@ -522,7 +529,7 @@ void TForm1::ApplySetup(const TSetup &setup)
              Label9,  Label12, Label13, Label15, Label14, Label16, Label17, Label18,
              Label19, Label20, Label21, Label22, Label23, Label24, Label25, Label26,
              Label27, Panel4,  Panel14, Panel13, GroupBox1})
-        ApplyTextColor(w, setup.LabelFont.Color);
+        ApplyTextColor(w, setup.LabelFont.Color, surface);
     // The boxes follow their font's height; "OK" moves only at the next layout.
     fitAnswerBoxHeights();
 }

@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
+#include <cmath>
 
 namespace {
 
 // Windows' system colour numbers, mapped onto the nearest palette role.
-QColor systemColor(unsigned n)
+QColor systemColor(unsigned n, const QPalette &p)
 {
-    const QPalette p = QApplication::palette();
     switch (n) {
     case 0:  // scroll bar
     case 15: // button face
@@ -63,13 +64,53 @@ QColor systemColor(unsigned n)
     }
 }
 
+QColor rgbColor(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+double luminance(const QColor &c)
+{
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
 } // namespace
 
 QColor ColorToQColor(TColor color)
 {
     if (color & clSystemColor)
-        return systemColor(color & 0xFFu);
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        return systemColor(color & 0xFFu, QApplication::palette());
+    return rgbColor(color);
+}
+
+// A system colour drawn on another system colour follows the desktop, as
+// both change together. Drawn on one of the record's fixed RGB colours, it
+// resolves from the style's standard light palette, the one such records
+// were made on (black window text on silver stays black on a dark desktop);
+// should that be illegible on the colour the user chose (black on navy),
+// black or white, whichever reads, takes its place. RGB colours the user
+// chose are kept as they are, whatever lies under them.
+QColor ResolveColor(TColor color, TColor background)
+{
+    if (!(color & clSystemColor))
+        return rgbColor(color);
+    if (background & clSystemColor)
+        return ColorToQColor(color);
+    const QColor under = rgbColor(background);
+    const QColor light = systemColor(color & 0xFFu, QApplication::style()->standardPalette());
+    if (ContrastRatio(light, under) >= LegibleContrast)
+        return light;
+    const QColor black(Qt::black), white(Qt::white);
+    return ContrastRatio(black, under) >= ContrastRatio(white, under) ? black : white;
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TColor QColorToColor(const QColor &color)

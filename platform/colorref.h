@@ -11,6 +11,7 @@ constexpr TColor clSystemColor = 0x80000000u;
 constexpr TColor clWindow = clSystemColor + 5;
 constexpr TColor clWindowText = clSystemColor + 8;
 constexpr TColor clBtnFace = clSystemColor + 15;
+constexpr TColor clBtnText = clSystemColor + 18;
 constexpr TColor clBlack = 0x00000000u;
 constexpr TColor clSilver = 0x00C0C0C0u;
 constexpr TColor clWhite = 0x00FFFFFFu;
@@ -20,6 +21,14 @@ constexpr TColor RGBColor(int r, int g, int b)
     return TColor(r & 0xFF) | TColor(g & 0xFF) << 8 | TColor(b & 0xFF) << 16;
 }
 
-// Resolves a system colour through the running style's palette.
+// Resolves a system colour through the desktop's palette.
 QColor ColorToQColor(TColor color);
+// Resolves a colour drawn on `background`, so that the pair stays legible
+// on light and dark desktops alike (the rule is stated where it is made).
+QColor ResolveColor(TColor color, TColor background);
+
+// The contrast ratio of two colours, 1 … 21, as WCAG defines it.
+double ContrastRatio(const QColor &a, const QColor &b);
+// The ratio every text must reach against what it is drawn on.
+constexpr double LegibleContrast = 4.5;
 TColor QColorToColor(const QColor &color);

@@ -1,18 +1,20 @@
 #include "platform/tfont.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPalette>
 #include <QWidget>
 #include <cmath>
 
-void TFont::applyTo(QWidget *widget) const
+void TFont::applyTo(QWidget *widget, TColor background) const
 {
     // A whole font: nothing of it is left to be inherited from the parent.
     QFont whole = font;
     whole.setResolveMask(QFont::AllPropertiesResolved);
     widget->setFont(whole);
-    ApplyTextColor(widget, color);
+    ApplyTextColor(widget, color, background);
 }
 
 int PointsToPixels(int points) { return int(std::lround(points * 96.0 / 72.0)); }
@@ -30,14 +32,20 @@ TFont DesignFont(const QString &face, int pixelHeight, bool bold)
     return f;
 }
 
-void ApplyTextColor(QWidget *widget, TColor color)
+void ApplyTextColor(QWidget *widget, TColor color, TColor background)
 {
-    const QColor c = ColorToQColor(color);
+    const QColor c = ResolveColor(color, background);
     QPalette p = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::WindowText, c);
         p.setColor(group, QPalette::Text, c);
         p.setColor(group, QPalette::ButtonText, c);
+    }
+    // On the desktop's own colours, disabled text is the desktop's too.
+    if (background & clSystemColor) {
+        const QPalette desktop = QApplication::palette();
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, desktop.color(QPalette::Disabled, role));
     }
     widget->setPalette(p);
 }
@@ -59,10 +67,14 @@ void ApplySurfaceColor(QWidget *widget, TColor color)
 void ApplyControlColor(QWidget *widget, TColor color)
 {
     const QColor c = ColorToQColor(color);
+    // A drop-down list draws its face in the button colour.
+    const bool dropDown = qobject_cast<QComboBox *>(widget);
     QPalette p = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Window, c);
         p.setColor(group, QPalette::Base, c);
+        if (dropDown)
+            p.setColor(group, QPalette::Button, c);
     }
     widget->setPalette(p);
 }

@@ -21,8 +21,8 @@ struct TFont {
     TColor color = clWindowText;
     std::uint8_t charset = DEFAULT_CHARSET;
 
-    // Gives the widget this font and this text colour.
-    void applyTo(QWidget *widget) const;
+    // Gives the widget this font and this text colour, drawn on `background`.
+    void applyTo(QWidget *widget, TColor background = clBtnFace) const;
 
     bool operator==(const TFont &other) const = default;
 };
@@ -34,7 +34,8 @@ int PixelsToPoints(int pixels);
 // A font of the given face and designed pixel height, with no style.
 TFont DesignFont(const QString &face, int pixelHeight, bool bold = false);
 
-void ApplyTextColor(QWidget *widget, TColor color);
+// The text colour of a widget whose text lies on `background`.
+void ApplyTextColor(QWidget *widget, TColor color, TColor background = clBtnFace);
 // The colour of a surface: a window or a panel.
 void ApplySurfaceColor(QWidget *widget, TColor color);
 // The colour of a box's inside: an entry box, a list, a drop-down.

@@ -192,8 +192,8 @@ TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
 
 void TForm2::showPreviewFonts(const TFont &label, const TFont &window)
 {
-    label.applyTo(Panel1);
-    window.applyTo(Memo1);
+    label.applyTo(Panel1, ColorDialog1);
+    window.applyTo(Memo1, ColorDialog2);
 }
 
 void TForm2::setPreviewPoints(int points)
@@ -222,9 +222,9 @@ void TForm2::UlozSetup(std::uint8_t mode)
         SpinEdit4->setValue(Setup.SecondMax);
         ApplySurfaceColor(Panel1, Setup.BackgroundColor);
         ApplyControlColor(Memo1, Setup.WindowColor);
-        showPreviewFonts(SetupFontToFont(Setup.LabelFont), SetupFontToFont(Setup.WindowFont));
         ColorDialog1 = Setup.BackgroundColor;
         ColorDialog2 = Setup.WindowColor;
+        showPreviewFonts(SetupFontToFont(Setup.LabelFont), SetupFontToFont(Setup.WindowFont));
         FontDialog1 = SetupFontToFont(Setup.LabelFont);
         FontDialog2 = SetupFontToFont(Setup.WindowFont);
         break;
@@ -271,9 +271,9 @@ void TForm2::UlozSetup(std::uint8_t mode)
         SpinEdit4->setValue(10);
         ApplySurfaceColor(Panel1, clSilver);
         ApplyControlColor(Memo1, clWhite);
-        showPreviewFonts(label8Font, label8Font);
         ColorDialog1 = clSilver;
         ColorDialog2 = clWhite;
+        showPreviewFonts(label8Font, label8Font);
         FontDialog1 = FontDialog2 = label8Font;
         setPreviewPoints(9);
         break;
@@ -317,6 +317,7 @@ void TForm2::Button1Click()
     if (auto c = Seam::instance().pickColor(ColorToQColor(ColorDialog1), this)) {
         ColorDialog1 = QColorToColor(*c);
         ApplySurfaceColor(Panel1, ColorDialog1);
+        ApplyTextColor(Panel1, FontDialog1.color, ColorDialog1);
     }
 }
 
@@ -325,6 +326,7 @@ void TForm2::Button2Click()
     if (auto c = Seam::instance().pickColor(ColorToQColor(ColorDialog2), this)) {
         ColorDialog2 = QColorToColor(*c);
         ApplyControlColor(Memo1, ColorDialog2);
+        ApplyTextColor(Memo1, FontDialog2.color, ColorDialog2);
     }
 }
 
@@ -332,7 +334,7 @@ void TForm2::Button3Click()
 {
     if (auto f = Seam::instance().pickFont(FontDialog1, this)) {
         FontDialog1 = *f;
-        f->applyTo(Panel1);
+        f->applyTo(Panel1, ColorDialog1);
         setPreviewPoints(9);
     }
 }
@@ -341,7 +343,7 @@ void TForm2::Button4Click()
 {
     if (auto f = Seam::instance().pickFont(FontDialog2, this)) {
         FontDialog2 = *f;
-        f->applyTo(Memo1);
+        f->applyTo(Memo1, ColorDialog2);
         setPreviewPoints(9);
     }
 }

@@ -86,7 +86,7 @@ void TestSettingsDialog::firstPaintAppliesTheRecord()
 {
     // The defaults, applied without the dialog ever being shown.
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     auto *edit = form->findChild<AnswerEdit *>("Edit1");
     QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(edit->font().pointSize(), 58);
@@ -356,7 +356,7 @@ void TestSettingsDialog::coloursThroughThePickers()
     ok();
     QCOMPARE(quint32(Setup.BackgroundColor), 0x00302010u);
     QCOMPARE(quint32(Setup.WindowColor), 0x00D0E0F0u);
-    QCOMPARE(form->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+    QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->palette().color(QPalette::Base),
              QColor(0xF0, 0xE0, 0xD0));
     QCOMPARE(form->findChild<QComboBox *>("ComboBox1")->palette().color(QPalette::Base),
