@@ -7,8 +7,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <qdrawutil.h>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,25 @@ template <typename W> W *placed(W *widget, const char *name, int x, int y)
     widget->adjustSize();
     return widget;
 }
+
+// A panel framed by two bevels: lowered outside, raised inside.
+class DoubleBevel : public QFrame {
+public:
+    explicit DoubleBevel(QWidget *parent) : QFrame(parent)
+    {
+        // Two one-pixel bevels: the contents start two pixels in.
+        setFrameStyle(QFrame::Panel | QFrame::Plain);
+        setLineWidth(2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), true, 1);
+        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+    }
+};
 
 void colourText(QLabel *label, const QColor &color)
 {
@@ -39,11 +62,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11).font);
     setFixedSize(298, 213);
 
-    Panel1 = new QFrame(this);
+    Panel1 = new DoubleBevel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, 8, 281, 161);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
 
     // The picture is drawn when the box is first shown, not at start-up.
     ProgramIcon = placed(new QLabel(Panel1), "ProgramIcon", 8, 8);
@@ -80,6 +101,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
     Comments->setGeometry(8, 113, 183, 39);
+    keepTextsWhole();
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -93,6 +115,23 @@ void TAboutBox::showEvent(QShowEvent *event)
     if (ProgramIcon->pixmap().isNull())
         ProgramIcon->setPixmap(QIcon(QStringLiteral(":/kalko/kalko.svg")).pixmap(65, 57));
     QDialog::showEvent(event);
+}
+
+void TAboutBox::keepTextsWhole()
+{
+    // Liberation Sans, which stands in for MS Sans Serif, is wider than the
+    // box was designed for: a line that would run past the frame moves left
+    // until it ends inside it, and the description may take more of the
+    // panel's height. The texts keep their designed size.
+    const QRect inside = Panel1->contentsRect();
+    for (QLabel *label : {ProductName, Version, WWW, Mail, Copyright}) {
+        label->adjustSize();
+        if (label->geometry().right() > inside.right())
+            label->move(std::max(inside.left(), inside.right() + 1 - label->width()), label->y());
+    }
+    const int wrapped = Comments->heightForWidth(Comments->width());
+    Comments->resize(Comments->width(),
+                     std::clamp(wrapped, Comments->height(), inside.bottom() + 1 - Comments->y()));
 }
 
 void TAboutBox::OKButtonClick() { hide(); }

@@ -20,6 +20,9 @@ public:
     QLabel *ProgramIcon, *ProductName, *Version, *WWW, *Mail, *Copyright, *Comments;
     QPushButton *OKButton;
 
+private:
+    void keepTextsWhole();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -12,6 +12,7 @@
 #include "settings/setup.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,11 +122,21 @@ void TForm1::buildEvaluationPage()
     Label18 = rowLabel(Panel7, "Label18",
                        QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"), left);
     Label19 = rowLabel(Panel7, "Label19", QStringLiteral("Procento úspěšnosti:"), left);
-    // The two longest captions are wider than their column in the designed font.
-    for (QLabel *caption : {Label15, Label16, Label17, Label18, Label19})
-        shrinkUntil(caption, [caption, width = Panel7->width()] {
-            return caption->fontMetrics().horizontalAdvance(caption->text()) <= width;
+    // The two longest captions are wider than their column in the designed
+    // font. All five take one size, the largest at which every one fits, so
+    // that no row looks smaller than the others.
+    QLabel *const captions[] = {Label15, Label16, Label17, Label18, Label19};
+    QFont common = Label15->font();
+    auto allFit = [&captions, &common, width = Panel7->width()] {
+        const QFontMetrics metrics(common);
+        return std::all_of(std::begin(captions), std::end(captions), [&](const QLabel *c) {
+            return metrics.horizontalAdvance(c->text()) <= width;
         });
+    };
+    while (!allFit() && common.pointSize() > 1)
+        common.setPointSize(common.pointSize() - 1);
+    for (QLabel *caption : captions)
+        caption->setFont(common);
     Label20 = rowLabel(Panel8, "Label20", QString(), right);
     Label21 = rowLabel(Panel8, "Label21", QString(), right);
     Label22 = rowLabel(Panel8, "Label22", QString(), right);

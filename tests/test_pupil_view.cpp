@@ -6,6 +6,8 @@
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "about/about_box.h"
+#include "platform/tfont.h"
 #include "platform/random.h"
 #include "settings/setup.h"
 #include "test_support.h"
@@ -38,6 +40,8 @@ private slots:
     void longAnswerIsQuotedByItsBeginning_data();
     void longAnswerIsQuotedByItsBeginning();
     void menuPicturesComeFromTheTheme();
+    void evaluationCaptionsShareOneSize();
+    void aboutBoxShowsEveryTextWhole();
 
 private:
     void start() { QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier); }
@@ -262,6 +266,66 @@ void TestPupilView::menuPicturesComeFromTheTheme()
             dark += item.pixelColor(x, y).lightness() < 100;
     }
     QVERIFY2(dark > 10, "no caption right of the picture");
+}
+
+void TestPupilView::evaluationCaptionsShareOneSize()
+{
+    const int column = find<QFrame>("Panel7")->width();
+    QCOMPARE(column, 299);
+    const QFont common = find<QLabel>("Label15")->font();
+    bool oneMoreFitsAll = true;
+    QFont bigger = common;
+    bigger.setPointSize(common.pointSize() + 1);
+    for (const char *name : {"Label15", "Label16", "Label17", "Label18", "Label19"}) {
+        auto *caption = find<QLabel>(name);
+        QCOMPARE(caption->font().pointSize(), common.pointSize());
+        QCOMPARE(caption->font().family(), common.family());
+        QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) <= column, name);
+        oneMoreFitsAll &= QFontMetrics(bigger).horizontalAdvance(caption->text()) <= column;
+    }
+    // The largest such size, and never above the designed 19 pixels.
+    QVERIFY(common.pointSize() <= PixelsToPoints(19));
+    QVERIFY(!oneMoreFitsAll || common.pointSize() == PixelsToPoints(19));
+}
+
+void TestPupilView::aboutBoxShowsEveryTextWhole()
+{
+    form->NA2Click();
+    TAboutBox *about = fx->program->AboutBox.get();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    const QRect inside = about->Panel1->contentsRect();
+    QCOMPARE(about->Panel1->geometry(), QRect(8, 8, 281, 161));
+    QCOMPARE(inside, QRect(2, 2, 277, 157));
+
+    const std::pair<QLabel *, int> texts[] = {
+        {about->ProductName, PixelsToPoints(13)}, {about->Version, PixelsToPoints(11)},
+        {about->WWW, PixelsToPoints(11)},         {about->Mail, PixelsToPoints(11)},
+        {about->Copyright, PixelsToPoints(11)},   {about->Comments, PixelsToPoints(11)},
+    };
+    QList<QRect> taken{about->ProgramIcon->geometry()};
+    for (const auto &[label, points] : texts) {
+        const QString name = label->objectName();
+        QCOMPARE(label->font().pointSize(), points);
+        QVERIFY2(inside.contains(label->geometry()), qPrintable(name));
+        if (label->wordWrap())
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(name));
+        else
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(name));
+        for (const QRect &other : taken)
+            QVERIFY2(!other.intersects(label->geometry()), qPrintable(name));
+        taken << label->geometry();
+    }
+    QCOMPARE(about->Mail->y(), 68);
+
+    // The double bevel: lowered outside, raised inside.
+    const QImage frame = about->Panel1->grab().toImage();
+    const int w = frame.width(), h = frame.height();
+    auto light = [&frame](int x, int y) { return frame.pixelColor(x, y).lightness(); };
+    QVERIFY(light(0, 0) < light(1, 1));
+    QVERIFY(light(w / 2, 0) < light(w / 2, 1));
+    QVERIFY(light(w - 1, h - 1) > light(w - 2, h - 2));
+    QVERIFY(light(w / 2, h - 1) > light(w / 2, h - 2));
 }
 
 QTEST_MAIN(TestPupilView)
