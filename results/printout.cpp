@@ -1,6 +1,7 @@
 #include "results/printout.h"
 
 #include "platform/seam.h"
+#include "results/print_job.h"
 
 #include <QFontMetrics>
 #include <QPrinter>
@@ -212,8 +213,14 @@ void QPrinterStream::endLine()
 
 void QPrinterStream::close()
 {
-    if (painter.isActive() && !painter.end())
+    if (!painter.isActive())
+        return;
+    if (!painter.end())
         throw PrintError("I/O error 5");
+    // Ended is not printed: the print system may refuse the job, and the
+    // disk may not have held the whole file.
+    if (const QString failure = JobFailure(*printer); !failure.isEmpty())
+        throw PrintError(failure.toStdString());
 }
 
 void PrintIndent(PrinterStream &stream)

@@ -26,6 +26,9 @@ dbus
 dbus-x11
 at-spi2-core
 python3-pyatspi
+cups
+cups-client
+libcups2-dev
 "
 
 missing=""
