@@ -45,8 +45,8 @@ QString joined(const QString &head, const QString &tail)
 
 // Follows the path one name at a time; true when every symbolic link on the
 // way, and in the links' targets, belongs to the user or to root. Sets
-// `resolved` to the path with the links of its last name followed, so that
-// a file is replaced where it really lies and the user's own link stays.
+// `resolved` to the path with its links followed, so that a file is
+// replaced where it really lies and the user's own link stays a link.
 bool noForeignLinks(const QString &path, QString *resolved = nullptr, int depth = 0)
 {
     if (depth > 40)
@@ -89,8 +89,9 @@ bool trustedFolder(const QString &folder)
            S_ISDIR(st.st_mode) && trustedOwner(st.st_uid);
 }
 
-// A relative path is only ever the "Default" folder of the working directory,
-// which is checked again at every start, as the folder may have changed.
+// A relative path comes only from the Default/ rule without OdklDir, and
+// names a folder in whatever the working directory is: at every start the
+// folder must be the user's or root's.
 bool mayUse(const QString &path, QString *resolved = nullptr)
 {
     if (QDir::isRelativePath(path) && !trustedFolder(QFileInfo(path).path()))
@@ -101,7 +102,7 @@ bool mayUse(const QString &path, QString *resolved = nullptr)
 struct Opened {
     int fd = -1;
     int error = 0;        // errno of a failed open
-    bool refused = false; // not a regular file, or reached through a foreign link
+    bool refused = false; // opened, but not a regular file
 };
 
 // Opens without blocking, so that a FIFO cannot stop the program, and only
