@@ -106,6 +106,7 @@ bool writeString(const QString &name, const QString &value)
     if (store(machineWideFile(), name, value)) {
         // A per-user value would hide the machine-wide one from now on.
         if (mayWrite(user)) {
+            removeLeftovers(user);
             QSettings s(user, QSettings::IniFormat);
             if (s.contains(name))
                 s.remove(name);

@@ -486,6 +486,7 @@ void TestSettingsFile::leftoversAreRemoved()
 {
     if (phase().isEmpty()) {
         shareFolders();
+        lockAway(folders->machineWide()); // a pupil, as on a school machine
         const QByteArray failure = runAgain(folders->path(), QStringLiteral("save"));
         QVERIFY2(failure.isEmpty(), failure.constData());
         return;
@@ -647,6 +648,7 @@ void TestSettingsFile::ownLinkedFileKeepsWorking()
 {
     if (phase().isEmpty()) {
         shareFolders();
+        lockAway(folders->machineWide()); // a pupil, as on a school machine
         const QByteArray failure = runAgain(folders->path(), QStringLiteral("check"));
         QVERIFY2(failure.isEmpty(), failure.constData());
         return;
