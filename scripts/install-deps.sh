@@ -20,6 +20,9 @@ openbox
 poppler-utils
 xdotool
 desktop-file-utils
+lintian
+man-db
+file
 groff-base
 appstream
 dbus

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Starts an installed Kalko as a desktop user does, in an X session of its
+# own under a window manager, and checks what the desktop relies on: the
+# window's class is the StartupWMClass of its desktop entry (so docks and
+# task bars match the window to the entry and its icon), and F1 hands the
+# installed main help page to xdg-open (a stand-in that writes it down).
+# Usage: desktop_check.sh PROGRAM DESKTOP_ENTRY EXPECTED_PAGE_URL
+set -eu
+program=$1 entry=$2 expected=$3
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$class" ] || { echo "$entry has no StartupWMClass"; exit 1; }
+
+mkdir -p "$tmp/stub" "$tmp/home" "$tmp/etc"
+cat > "$tmp/stub/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$1" >> "$tmp/opened"
+STUB
+chmod +x "$tmp/stub/xdg-open"
+
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_CACHE_HOME="$tmp/home/.cache"
+export XDG_STATE_HOME="$tmp/home/.local/state" XDG_CONFIG_DIRS="$tmp/etc"
+export PATH="$tmp/stub:$PATH" KALKO="$program" CHECK_DIR="$tmp"
+unset QT_QPA_PLATFORM
+sh "$here/xsession.sh" -screen 1024x768x24 sh -c '
+    "$KALKO" & pid=$!
+    w=""
+    for i in $(seq 100); do
+        w=$(xdotool search --onlyvisible --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
+        sleep 0.1
+    done
+    [ -n "$w" ] || { echo "the window did not appear"; kill $pid; exit 1; }
+    xprop -id "$w" WM_CLASS > "$CHECK_DIR/class"
+    # A busy machine may still be starting the program: press again until
+    # the browser has been asked.
+    for i in $(seq 20); do
+        xdotool windowfocus --sync "$w" key F1
+        for j in $(seq 10); do [ -s "$CHECK_DIR/opened" ] && break 2; sleep 0.1; done
+    done
+    kill $pid
+'
+# WM_CLASS(STRING) = "instance", "class"
+got_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$tmp/class")
+if [ "$got_class" != "$class" ]; then
+    echo "the window's class is '$got_class' ($(cat "$tmp/class")), the entry's StartupWMClass '$class'"
+    exit 1
+fi
+got=$(head -n 1 "$tmp/opened" 2>/dev/null || true)
+if [ "$got" != "$expected" ]; then
+    echo "F1 opened '$got', expected '$expected'"
+    exit 1
+fi
+echo "window class $got_class; F1 opened $got"
