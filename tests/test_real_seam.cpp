@@ -37,6 +37,7 @@ struct Seen {
     QStringList buttons;
     QString defaultButton;
     QString escapeButton;
+    bool outlivedItsKey = false; // still up after the key that answers it
 };
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
@@ -128,7 +129,8 @@ private:
             QTest::keyClick(target, key);
             return;
         }
-        // Still up after its key: close it, the test has failed already.
+        // Still up after its key: close it, the test fails.
+        seen.outlivedItsKey = true;
         if (auto *dialog = qobject_cast<QDialog *>(w))
             dialog->reject();
         else
@@ -244,6 +246,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts()
         }
     }
     QVERIFY(seen.shown);
+    QVERIFY(!seen.outlivedItsKey);
     QTEST(seen.caption, "caption");
     QTEST(seen.text, "text");
     QTEST(seen.icon, "icon");
