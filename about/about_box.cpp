@@ -94,10 +94,11 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 
     Copyright = placed(new QLabel(QStringLiteral("© 2026 KORVEL company"), Panel1), "Copyright",
                        8, 89);
-    Comments = new QLabel(
-        QStringLiteral(
-            "program Kalko zkouší z jednoduchých příkladů a slouží k výuce základní matematiky"),
-        Panel1);
+    // No-break spaces keep the one-letter words "z", "a" and "k" from ending
+    // a line, as Czech typesetting wants; the words are as designed.
+    Comments = new QLabel(QStringLiteral("program Kalko zkouší z\u00a0jednoduchých příkladů "
+                                         "a\u00a0slouží k\u00a0výuce základní matematiky"),
+                          Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
     Comments->setGeometry(8, 113, 183, 39);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestHelp : public QObject {
@@ -33,6 +34,8 @@ private slots:
     void launcherExitStatusIsSeen_data();
     void launcherExitStatusIsSeen();
     void aboutBoxIsOneModelessBox();
+    void pagesKeepShortWordsWithTheNext_data();
+    void pagesKeepShortWordsWithTheNext();
     void aboutLinksOpenInTheBrowserAndMail();
 
 private:
@@ -250,6 +253,42 @@ void TestHelp::aboutLinksOpenInTheBrowserAndMail()
     QCOMPARE(fx->seam.opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.korvel.example/")),
                                            QUrl(QStringLiteral("mailto:kalko@korvel.example"))}));
     QVERIFY(fx->seam.messages.isEmpty());
+}
+
+void TestHelp::pagesKeepShortWordsWithTheNext_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("main page") << QStringLiteral(KALKO_HELP_SOURCE "/Darid/Kalko/index.htm");
+    QTest::newRow("settings page")
+        << QStringLiteral(KALKO_HELP_SOURCE "/Darid/Kalko/Nastaveni/index.htm");
+}
+
+// Czech typesetting: a one-letter preposition or conjunction never ends a
+// line, and large numbers are grouped by threes with a no-break space.
+void TestHelp::pagesKeepShortWordsWithTheNext()
+{
+    QFETCH(QString, page);
+    QFile file(page);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+    QString text = QString::fromUtf8(file.readAll());
+    const qsizetype body = text.indexOf(QLatin1String("<body>"));
+    QVERIFY(body > 0);
+    // Key names such as Ctrl+K are no words.
+    text = text.mid(body)
+               .replace(QRegularExpression(QStringLiteral("<kbd>[^<]*</kbd>")), QStringLiteral("Ctrl"))
+               .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+               .replace(QLatin1String("&nbsp;"), QStringLiteral("\u00a0"));
+    const QRegularExpression faults(QStringLiteral(
+        "(?<![\\p{L}\\p{N}])[ksvzouaiKSVZOUAI][ \\t\\n]" // a short word, then a breaking space
+        "|\\d{5,}"                                       // 10000 written ungrouped
+        "|\\d[ \\n]\\d{3}(?!\\d)"));                  // 44 500 grouped by a breaking space
+    QStringList found;
+    for (auto it = faults.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found << text.mid(std::max<qsizetype>(0, m.capturedStart() - 12), m.capturedLength() + 24)
+                     .simplified();
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1String(" | "))));
 }
 
 QTEST_MAIN(TestHelp)

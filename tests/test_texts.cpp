@@ -105,7 +105,9 @@ void TestTexts::prescribedTexts_data()
         {"about", "ProductName", "text", "Kalko"},
         {"about", "Version", "text", "Verze     1.0"},
         {"about", "Comments", "text",
-         "program Kalko zkouší z jednoduchých příkladů a slouží k výuce základní matematiky"},
+         // no-break spaces after the one-letter words, so that none ends a line
+         "program Kalko zkouší z\u00a0jednoduchých příkladů a\u00a0slouží k\u00a0výuce základní "
+         "matematiky"},
         {"about", "OKButton", "text", "OK"},
     };
     for (const auto &[window, object, property, text] : rows)
