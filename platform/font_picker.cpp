@@ -162,7 +162,8 @@ TFont FontPicker::chosen() const
 
 void FontPicker::pickColor()
 {
-    const QColor c = QColorDialog::getColor(ColorToQColor(current.color), this);
+    const QColor c = QColorDialog::getColor(ColorToQColor(current.color), this, QString(),
+                                            QColorDialog::DontUseNativeDialog);
     if (c.isValid()) {
         current.color = QColorToColor(c);
         showColor();

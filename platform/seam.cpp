@@ -42,7 +42,10 @@ public:
 
     std::optional<QColor> pickColor(const QColor &initial, QWidget *parent) override
     {
-        const QColor c = QColorDialog::getColor(initial, parent);
+        // Qt's own picker, not the desktop's: that one speaks the session's
+        // language, not Czech.
+        const QColor c =
+            QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
         if (!c.isValid())
             return std::nullopt;
         return c;

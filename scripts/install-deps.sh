@@ -11,6 +11,7 @@ qt6-base-dev-tools
 qt6-svg-dev
 libqt6svg6
 qt6-translations-l10n
+qt6-gtk-platformtheme
 libgl-dev
 fonts-liberation
 xvfb

@@ -324,10 +324,14 @@ void TestRealSeam::standardWindowsSpeakCzech()
     }
     if (window != Window::AnswerMenu)
         QTEST(seen.caption, "caption");
+    // A desktop theme may give the standard buttons mnemonics of its own.
+    QStringList texts;
+    for (const QString &text : std::as_const(seen.texts))
+        texts << plain(text);
     for (const QString &text : czech)
-        QVERIFY2(seen.texts.contains(text), qPrintable(text + " in " + seen.texts.join(u'|')));
+        QVERIFY2(texts.contains(plain(text)), qPrintable(text + " in " + texts.join(u'|')));
     for (const QString &text : english)
-        QVERIFY2(!seen.texts.contains(text), qPrintable(text));
+        QVERIFY2(!texts.contains(plain(text)), qPrintable(text));
     QVERIFY2(seen.cutOff.isEmpty(), qPrintable(seen.cutOff.join(u'|')));
 }
 
