@@ -3,7 +3,8 @@
 # own under a window manager, and checks what the desktop relies on: the
 # window's class is the StartupWMClass of its desktop entry (so docks and
 # task bars match the window to the entry and its icon), and F1 hands the
-# installed main help page to xdg-open (a stand-in that writes it down).
+# installed main help page to xdg-open (a stand-in that writes it down);
+# when xdg-open then fails, the program says so in a box of its own.
 # Usage: desktop_check.sh PROGRAM DESKTOP_ENTRY EXPECTED_PAGE_URL
 set -eu
 program=$1 entry=$2 expected=$3
@@ -18,6 +19,7 @@ mkdir -p "$tmp/stub" "$tmp/home" "$tmp/etc"
 cat > "$tmp/stub/xdg-open" <<STUB
 #!/bin/sh
 printf '%s\n' "\$1" >> "$tmp/opened"
+[ ! -e "$tmp/fail" ] || exit 3
 STUB
 chmod +x "$tmp/stub/xdg-open"
 
@@ -40,6 +42,17 @@ sh "$here/xsession.sh" -screen 1024x768x24 sh -c '
         xdotool windowfocus --sync "$w" key F1
         for j in $(seq 10); do [ -s "$CHECK_DIR/opened" ] && break 2; sleep 0.1; done
     done
+    # No browser: the box "Internet Explorer is not instaled." (caption
+    # Kalko) comes up beside the main window.
+    : > "$CHECK_DIR/fail"
+    xdotool windowfocus --sync "$w" key F1
+    boxes=0
+    for i in $(seq 100); do
+        boxes=$(xdotool search --onlyvisible --name "^Kalko\$" 2>/dev/null | grep -vx "$w" | wc -l)
+        [ "$boxes" -gt 0 ] && break
+        sleep 0.1
+    done
+    echo "$boxes" > "$CHECK_DIR/boxes"
     kill $pid
 '
 # WM_CLASS(STRING) = "instance", "class"
@@ -48,9 +61,10 @@ if [ "$got_class" != "$class" ]; then
     echo "the window's class is '$got_class' ($(cat "$tmp/class")), the entry's StartupWMClass '$class'"
     exit 1
 fi
+[ "$(cat "$tmp/boxes")" = 1 ] || { echo "a failing xdg-open showed $(cat "$tmp/boxes") boxes, not 1"; exit 1; }
 got=$(head -n 1 "$tmp/opened" 2>/dev/null || true)
 if [ "$got" != "$expected" ]; then
     echo "F1 opened '$got', expected '$expected'"
     exit 1
 fi
-echo "window class $got_class; F1 opened $got"
+echo "window class $got_class; F1 opened $got; a failing xdg-open was reported"

@@ -13,17 +13,30 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "package: installing a package needs root; skipped"
     exit 77
 fi
+# One run at a time on a machine (a sanitizer build runs this test too).
+exec 9>/tmp/kalko-package-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' kalko 2>/dev/null | grep -q installed; then
     fail "kalko is already installed here; the test would replace it (dpkg --purge kalko first)"
 fi
 
 tmp=$(mktemp -d)
 installed=""
+# dpkg does not wait while apt or another dpkg holds its lock; this does.
+dpkg_run() {
+    for i in $(seq 120); do
+        dpkg "$@" >"$tmp/dpkg.log" 2>&1 && return 0
+        grep -q 'lock' "$tmp/dpkg.log" || { cat "$tmp/dpkg.log"; return 1; }
+        sleep 1
+    done
+    cat "$tmp/dpkg.log"
+    return 1
+}
 finish() {
     status=$?
     # The system is restored whatever happened above.
     if [ -n "$installed" ]; then
-        dpkg --purge kalko >"$tmp/purge.log" 2>&1 || cat "$tmp/purge.log"
+        dpkg_run --purge kalko || true
     fi
     rm -rf "$tmp"
     exit $status
@@ -64,7 +77,7 @@ while read -r path; do
 done < "$tmp/contents" > "$tmp/before"
 
 installed=yes
-dpkg -i "$deb" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "dpkg -i failed"; }
+dpkg_run -i "$deb" || fail "dpkg -i failed"
 # Every file and link on disk is one that dpkg knows.
 dpkg -L kalko > "$tmp/listed"
 while read -r path; do
@@ -98,7 +111,7 @@ grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$me
 # Started through the link, the program still finds its pages in /opt/kalko.
 sh "$here/desktop_check.sh" /usr/bin/kalko "$entry" "file:///opt/kalko/Help/Darid/Kalko/index.htm"
 
-dpkg --purge kalko >"$tmp/purge.log" 2>&1 || { cat "$tmp/purge.log"; fail "dpkg --purge failed"; }
+dpkg_run --purge kalko || fail "dpkg --purge failed"
 installed=""
 dpkg-query -W -f='${Status}' kalko 2>/dev/null | grep -q installed && fail "still installed after the purge"
 while read -r path; do
