@@ -77,7 +77,10 @@ while read -r path; do
 done < "$tmp/contents" > "$tmp/before"
 
 installed=yes
-dpkg_run -i "$deb" || fail "dpkg -i failed"
+# Slim images tell dpkg to leave out man pages and documents; this test
+# needs them, as a normal system has them.
+dpkg_run --path-include='/usr/share/man/*' --path-include='/usr/share/doc/*' -i "$deb" ||
+    fail "dpkg -i failed"
 # Every file and link on disk is one that dpkg knows.
 dpkg -L kalko > "$tmp/listed"
 while read -r path; do
