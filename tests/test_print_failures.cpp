@@ -56,8 +56,11 @@ public:
         daemon.start();
         if (!daemon.waitForStarted())
             return false;
-        // Ready once it answers on its socket.
-        return QTest::qWaitFor([this] { return run("lpstat", {QStringLiteral("-r")}); }, 15000);
+        // Ready once it answers on its socket ("lpstat -r" succeeds either way
+        // and only says whether the scheduler runs).
+        return QTest::qWaitFor([this] { return output("lpstat", {QStringLiteral("-r")}) ==
+                                               "scheduler is running\n"; },
+                               15000);
     }
 
     void stop()
@@ -78,6 +81,17 @@ public:
         p.start(QLatin1String(command), arguments);
         return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit &&
                p.exitCode() == 0;
+    }
+
+    // What such a command writes to its standard output.
+    QByteArray output(const char *command, QStringList arguments)
+    {
+        QProcess p;
+        arguments.prepend(socket);
+        arguments.prepend(QStringLiteral("-h"));
+        p.start(QLatin1String(command), arguments);
+        p.waitForFinished(15000);
+        return p.readAllStandardOutput();
     }
 
     bool addQueue(const QString &name)
