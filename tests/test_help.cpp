@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 class TestHelp : public QObject {
@@ -185,7 +186,9 @@ void TestHelp::launcherExitStatusIsSeen()
         QFile script(dir + QStringLiteral("/xdg-open"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\n"
-                                    "printf '%s\\n' \"$1\" > '%1/asked'\n"
+                                    // whole or not at all: the test reads it once it is there
+                                    "printf '%s\\n' \"$1\" > '%1/asked.part'\n"
+                                    "mv '%1/asked.part' '%1/asked'\n"
                                     "i=0\n"
                                     "while [ ! -e '%1/go' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
                                     ": > '%1/ended'\n"
@@ -195,6 +198,9 @@ void TestHelp::launcherExitStatusIsSeen()
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     }
+    // Let the launcher end whatever happens here, so that none is left
+    // running into the next case.
+    const auto letGo = qScopeGuard([&dir] { QFile(dir + QStringLiteral("/go")).open(QIODevice::WriteOnly); });
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (ending.isEmpty() ? dir : dir + QLatin1Char(':') + path).toLocal8Bit());
     fx->seam.openVia = LaunchUrl;
