@@ -1,5 +1,7 @@
 #include "app/gauge.h"
 
+#include "platform/colorref.h"
+
 #include <QPainter>
 
 Gauge::Gauge(const QColor &fill, const QColor &background, QWidget *parent)
@@ -40,10 +42,10 @@ void Gauge::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.save();
     p.setClipRect(filled);
-    p.setPen(background);
+    p.setPen(LegibleOn(background, fill));
     p.drawText(inside, Qt::AlignCenter, percent);
     p.restore();
     p.setClipRect(QRect(filled.topRight() + QPoint(1, 0), inside.bottomRight()));
-    p.setPen(fill);
+    p.setPen(LegibleOn(fill, background));
     p.drawText(inside, Qt::AlignCenter, percent);
 }

@@ -5,8 +5,8 @@
 
 // A bar with a single black border that prints its filled share as a
 // percentage: in the background colour over the filled part and in the
-// fill colour over the empty part, so the text always stands out from what
-// lies under it.
+// fill colour over the empty part, each darkened or lightened where needed
+// until it reads on what lies under it (aqua on yellow would not).
 class Gauge : public QProgressBar {
     Q_OBJECT
 public:

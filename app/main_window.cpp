@@ -476,7 +476,10 @@ void TForm1::Button1Click()
 
     ++(right ? Exam.CorrectCount : Exam.WrongCount);
     QPalette verdict = Panel14->palette();
-    verdict.setColor(QPalette::WindowText, right ? VerdictRight : VerdictWrong);
+    // The verdict's green and red, darkened or lightened just enough to read
+    // on whatever the panel shows.
+    verdict.setColor(QPalette::WindowText, LegibleOn(right ? VerdictRight : VerdictWrong,
+                                                     verdict.color(QPalette::Window)));
     Panel14->setPalette(verdict);
     Panel14->setText(right ? QStringLiteral("Minulý příklad byl zodpovězen správně.")
                            : QStringLiteral("Minulý příklad byl zodpovězen chybně."));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,6 +112,35 @@ double ContrastRatio(const QColor &a, const QColor &b)
 {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LegibleOn(const QColor &ink, const QColor &ground)
+{
+    if (ContrastRatio(ink, ground) >= LegibleContrast)
+        return ink;
+    // Any ground reads against black or white at 4.58 : 1 at least, so the
+    // far end always reads; search the least mix towards it that does (up to
+    // the margin, where the far end allows it).
+    const QColor black(Qt::black), white(Qt::white);
+    const QColor end = ContrastRatio(black, ground) >= ContrastRatio(white, ground) ? black : white;
+    const double target = std::min(AdjustedContrast, ContrastRatio(end, ground));
+    auto mix = [&](double t) {
+        return QColor::fromRgbF(float(ink.redF() + (end.redF() - ink.redF()) * t),
+                                float(ink.greenF() + (end.greenF() - ink.greenF()) * t),
+                                float(ink.blueF() + (end.blueF() - ink.blueF()) * t));
+    };
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 16; ++i) {
+        const double t = (lo + hi) / 2;
+        (ContrastRatio(mix(t), ground) >= target ? hi : lo) = t;
+    }
+    // Rounded to 8-bit channels, the mix must still read.
+    QColor result = mix(hi);
+    for (double t = hi; ContrastRatio(result, ground) < target && t < 1;) {
+        t = std::min(1.0, t + 1.0 / 255);
+        result = mix(t);
+    }
+    return result;
 }
 
 TColor QColorToColor(const QColor &color)

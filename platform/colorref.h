@@ -31,4 +31,12 @@ QColor ResolveColor(TColor color, TColor background);
 double ContrastRatio(const QColor &a, const QColor &b);
 // The ratio every text must reach against what it is drawn on.
 constexpr double LegibleContrast = 4.5;
+// What a colour that has to be adjusted is brought to: a little above the
+// least, since the smoothed edges of thin strokes fall short of their colour.
+constexpr double AdjustedContrast = 5.0;
+// `ink` itself where it reads on `ground`; otherwise `ink` darkened or
+// lightened, whichever reads, by the least amount that reaches
+// AdjustedContrast: a green stays a green. For the program's own fixed
+// colours, never for the user's.
+QColor LegibleOn(const QColor &ink, const QColor &ground);
 TColor QColorToColor(const QColor &color);

@@ -152,6 +152,8 @@ private slots:
     void cleanup();
     void everyTextIsLegible_data();
     void everyTextIsLegible();
+    void fixedColoursReadKeepingTheirHue_data();
+    void fixedColoursReadKeepingTheirHue();
 
 private:
     void legible(QWidget *w, const char *name);
@@ -194,16 +196,22 @@ void TestContrast::gaugeTextStandsOut(Gauge *g)
         };
         return d(ink, expected) <= 0.2 * d(ground, expected);
     };
+    // Where the two colours do not read on each other (aqua and yellow), the
+    // text's colour is darkened until it does.
+    const QColor overFill = LegibleOn(g->backgroundColor(), g->fillColor());
+    const QColor overRest = LegibleOn(g->fillColor(), g->backgroundColor());
+    QVERIFY(ContrastRatio(overFill, g->fillColor()) >= LegibleContrast);
+    QVERIFY(ContrastRatio(overRest, g->backgroundColor()) >= LegibleContrast);
     if (filled.width() > 0) {
         const Ink ink = inkOf(shown(g, filled));
         QCOMPARE(ink.ground, g->fillColor());
-        QVERIFY2(near(ink.text, g->backgroundColor(), ink.ground),
+        QVERIFY2(near(ink.text, overFill, ink.ground),
                  qPrintable(name + " over the fill: " + ink.text.name()));
     }
     if (empty.width() > 0) {
         const Ink ink = inkOf(shown(g, empty));
         QCOMPARE(ink.ground, g->backgroundColor());
-        QVERIFY2(near(ink.text, g->fillColor(), ink.ground),
+        QVERIFY2(near(ink.text, overRest, ink.ground),
                  qPrintable(name + " over the rest: " + ink.text.name()));
     }
 }
@@ -299,6 +307,8 @@ void TestContrast::everyTextIsLegible()
     QTest::keyClick(edit1, Qt::Key_Return);
     QTest::keyClicks(edit1, QStringLiteral("12"));
     QTest::qWait(20);
+    // The verdict of the wrong answer just given.
+    legible(find("Panel14"));
     for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13",
                              "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
                              "Panel13", "Edit1", "Button1"})
@@ -324,6 +334,48 @@ void TestContrast::everyTextIsLegible()
     legible(dialog->Label6, "preview Label6");
     legible(dialog->Label7, "preview Label7");
     legible(dialog->Memo1->viewport(), "preview Memo1");
+}
+
+void TestContrast::fixedColoursReadKeepingTheirHue_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<bool>("kept");
+    // The verdict's colours on the default silver and on dark grounds, and
+    // the gauges' pairs.
+    QTest::newRow("green on silver") << QColor(0, 128, 0) << QColor(192, 192, 192) << false;
+    QTest::newRow("red on silver") << QColor(255, 0, 0) << QColor(192, 192, 192) << false;
+    QTest::newRow("green on black") << QColor(0, 128, 0) << QColor(0, 0, 0) << false;
+    QTest::newRow("red on navy") << QColor(255, 0, 0) << QColor(0, 0, 128) << false;
+    QTest::newRow("aqua on yellow") << QColor(0, 255, 255) << QColor(255, 255, 0) << false;
+    QTest::newRow("yellow on aqua") << QColor(255, 255, 0) << QColor(0, 255, 255) << false;
+    QTest::newRow("lime on red") << QColor(0, 255, 0) << QColor(255, 0, 0) << false;
+    QTest::newRow("red on lime") << QColor(255, 0, 0) << QColor(0, 255, 0) << false;
+    QTest::newRow("white on blue") << QColor(255, 255, 255) << QColor(0, 0, 255) << true;
+    QTest::newRow("blue on white") << QColor(0, 0, 255) << QColor(255, 255, 255) << true;
+    QTest::newRow("green on white") << QColor(0, 128, 0) << QColor(255, 255, 255) << true;
+}
+
+void TestContrast::fixedColoursReadKeepingTheirHue()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QColor, ground);
+    QFETCH(bool, kept);
+    const QColor got = LegibleOn(ink, ground);
+    QVERIFY2(ContrastRatio(got, ground) >= LegibleContrast, qPrintable(got.name()));
+    if (kept) {
+        QCOMPARE(got, ink);
+        return;
+    }
+    // Darkened or lightened, not turned into another colour.
+    if (ink.hsvHue() >= 0)
+        QVERIFY2(std::abs(got.hsvHue() - ink.hsvHue()) <= 3, qPrintable(got.name()));
+    // By the least step that reads: a colour a few steps nearer the original
+    // does not.
+    auto back = [&](int c, int target) { return std::clamp(c + (target > c ? 3 : target < c ? -3 : 0), 0, 255); };
+    const QColor nearer(back(got.red(), ink.red()), back(got.green(), ink.green()),
+                        back(got.blue(), ink.blue()));
+    QVERIFY2(ContrastRatio(nearer, ground) < AdjustedContrast, qPrintable(got.name()));
 }
 
 QTEST_MAIN(TestContrast)

@@ -2,6 +2,7 @@
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "platform/colorref.h"
 #include "platform/random.h"
 #include "pupil.h"
 #include "settings/setup.h"
@@ -149,8 +150,10 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
         answer(QString::number(given));
         QCOMPARE(verdict->text(), right ? QStringLiteral("Minulý příklad byl zodpovězen správně.")
                                         : QStringLiteral("Minulý příklad byl zodpovězen chybně."));
+        // Green or red, darkened just enough to read on the silver panel.
         QCOMPARE(verdict->palette().color(QPalette::WindowText),
-                 right ? QColor(0, 128, 0) : QColor(255, 0, 0));
+                 LegibleOn(right ? QColor(0, 128, 0) : QColor(255, 0, 0),
+                           verdict->palette().color(QPalette::Window)));
         QCOMPARE(Exam.AnsweredCount, i + 1);
         QCOMPARE(Exam.CorrectCount + Exam.WrongCount, Exam.AnsweredCount);
     }
