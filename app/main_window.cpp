@@ -76,10 +76,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-void TForm1::attach(TForm2 *settingsDialog, TAboutBox *aboutBox)
+void TForm1::attach(TForm2 *settingsDialog, std::function<TAboutBox &()> aboutBox)
 {
     Form2 = settingsDialog;
-    AboutBox = aboutBox;
+    AboutBox = std::move(aboutBox);
 }
 
 void TForm1::buildMenu()
@@ -351,7 +351,7 @@ void TForm1::NA1Click() { OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.ht
 void TForm1::NA2Click()
 {
     if (AboutBox)
-        AboutBox->show();
+        AboutBox().show();
 }
 
 void TForm1::EndExamination()

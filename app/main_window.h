@@ -13,6 +13,7 @@
 #include "platform/tfont.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class AnswerEdit;
 class QAction;
@@ -36,8 +37,9 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The secondary windows, created after the main window.
-    void attach(TForm2 *settingsDialog, TAboutBox *aboutBox);
+    // The secondary windows: the settings dialog, created after the main
+    // window, and the About box, made when first shown.
+    void attach(TForm2 *settingsDialog, std::function<TAboutBox &()> aboutBox);
 
     void NapisPriklad();
     void FitProblemText();
@@ -87,7 +89,7 @@ private:
     void enterInAnswerBox();
 
     TForm2 *Form2 = nullptr;
-    TAboutBox *AboutBox = nullptr;
+    std::function<TAboutBox &()> AboutBox;
     TFont label11Font;
     int problemPoints = 50;
     bool centred = false;

@@ -15,8 +15,14 @@ Program::Program()
     Form1 = std::make_unique<TForm1>();
     TForm1 *main = Form1.get();
     Form2 = std::make_unique<TForm2>([main] { main->ApplySetup(Setup); });
-    AboutBox = std::make_unique<TAboutBox>();
-    Form1->attach(Form2.get(), AboutBox.get());
+    Form1->attach(Form2.get(), [this]() -> TAboutBox & { return aboutBox(); });
+}
+
+TAboutBox &Program::aboutBox()
+{
+    if (!AboutBox)
+        AboutBox = std::make_unique<TAboutBox>();
+    return *AboutBox;
 }
 
 Program::~Program() = default;

@@ -7,15 +7,21 @@ class TAboutBox;
 class TForm1;
 class TForm2;
 
-// The program's three windows, created in their order: the main window,
-// then the settings dialog, then the About box.
+// The program's three windows: the main window, then the settings dialog;
+// the About box is made when it is first asked for, since nothing of it
+// shows before.
 struct Program {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TAboutBox> AboutBox;
 
     Program();
     ~Program();
+
+    TAboutBox &aboutBox();
+    bool aboutBoxMade() const { return AboutBox != nullptr; }
+
+private:
+    std::unique_ptr<TAboutBox> AboutBox;
 };
 
 // The application title, the font names the settings may hold and Qt's

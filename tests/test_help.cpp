@@ -225,7 +225,9 @@ void TestHelp::launcherExitStatusIsSeen()
 
 void TestHelp::aboutBoxIsOneModelessBox()
 {
-    TAboutBox *box = fx->program->AboutBox.get();
+    // Nothing of it is made before it is asked for.
+    QVERIFY(!fx->program->aboutBoxMade());
+    TAboutBox *box = &fx->program->aboutBox();
     QVERIFY(!box->isVisible());
     QAction *about = fx->form->findChild<QAction *>("NA2");
     about->trigger();
@@ -251,8 +253,8 @@ void TestHelp::aboutBoxIsOneModelessBox()
 
 void TestHelp::aboutLinksOpenInTheBrowserAndMail()
 {
-    TAboutBox *box = fx->program->AboutBox.get();
     fx->form->NA2Click();
+    TAboutBox *box = &fx->program->aboutBox();
     fx->seam.openAnswer = false; // failures are not reported
     QTest::mouseClick(box->WWW, Qt::LeftButton);
     QTest::mouseClick(box->Mail, Qt::LeftButton);
