@@ -1,5 +1,7 @@
 // The evaluation page inside the cover panel, and the steps that keep it
-// up to date while an examination runs.
+// up to date while an examination runs. Nothing of it shows before the first
+// examination ends, so it is made then (evaluationPage() is the one place);
+// until then, what it is to show waits in `pending`.
 
 #include "app/answer_edit.h"
 #include "app/exam.h"
@@ -78,6 +80,65 @@ void setGauge(QProgressBar *g, int maximum, int fill)
 }
 
 } // namespace
+
+QFrame *TForm1::evaluationPage()
+{
+    if (!Panel5) {
+        buildEvaluationPage();
+        Label20->setText(pending.problemCount);
+        Label27->setText(pending.summary);
+        ListBox1->addItems(pending.wrongAnswers);
+        pending.wrongAnswers.clear();
+        if (pending.setup)
+            applySetupToEvaluationPage(*pending.setup);
+        showEvaluationFigures();
+    }
+    return Panel5;
+}
+
+void TForm1::startEvaluation(const QString &problemCount, const QString &summary)
+{
+    pending.problemCount = problemCount;
+    pending.summary = summary;
+    if (Panel5) {
+        Label20->setText(problemCount);
+        Label27->setText(summary);
+    }
+}
+
+void TForm1::clearWrongAnswers()
+{
+    pending.wrongAnswers.clear();
+    if (Panel5)
+        ListBox1->clear();
+}
+
+void TForm1::addWrongAnswer(const QString &line)
+{
+    if (Panel5)
+        ListBox1->addItem(line);
+    else
+        pending.wrongAnswers << line;
+}
+
+void TForm1::applySetupToEvaluationPage(const TSetup &setup)
+{
+    pending.setup = setup;
+    if (!Panel5)
+        return;
+    const TColor surface = setup.BackgroundColor, boxes = setup.WindowColor;
+    ApplyControlColor(ListBox1, boxes);
+    SetupFontToFont(setup.WindowFont).applyTo(ListBox1, boxes);
+    ApplyControlColor(ComboBox1, boxes);
+    ApplyTextColor(ComboBox1, setup.WindowFont.Color, boxes);
+    QFont list = ListBox1->font();
+    list.setPointSize(10);
+    ListBox1->setFont(list);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Label15, Label14, Label16, Label17, Label18, Label19, Label20, Label21, Label22,
+             Label23, Label24, Label25, Label26, Label27, GroupBox1})
+        ApplyTextColor(w, setup.LabelFont.Color, surface);
+}
 
 void TForm1::buildEvaluationPage()
 {
@@ -212,39 +273,54 @@ void TForm1::UpdateEvaluation()
 {
     const int problems = Setup.ProblemCount;
     Label2->setText(QString::number(Exam.AnsweredCount));
-    Label21->setText(QString::number(Exam.AnsweredCount));
     Label13->setText(QString::number(problems - Exam.AnsweredCount));
     Label6->setText(QString::number(Exam.CorrectCount));
-    Label22->setText(QString::number(Exam.CorrectCount));
     Label8->setText(QString::number(Exam.WrongCount));
-    Label23->setText(QString::number(Exam.WrongCount));
     Announce({Label2, Label13, Label6, Label8});
-
-    Label24->setText(SuccessPercentage(Exam.CorrectCount, Exam.AnsweredCount));
-    setGauge(Gauge4, problems, Exam.AnsweredCount);
-    setGauge(Gauge3, problems, Exam.CorrectCount);
-    setGauge(Gauge2, problems, Exam.WrongCount);
-    setGauge(Gauge1, 100, Label24->text().toInt());
 
     Edit2->setText(QStringLiteral("?"));
     Edit1->setText(QStringLiteral("?"));
     Button1->setEnabled(false);
 
-    Exam.ElementaryScale = ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
-    Label25->setText(SchoolGrade(Exam.CorrectCount, problems, Exam.ElementaryScale));
+    // Before the page is made, its scale is the first item, the elementary one.
+    Exam.ElementaryScale =
+        !Panel5 || ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
+    pending.figures = {Exam.AnsweredCount, Exam.CorrectCount, Exam.WrongCount, problems};
+    if (Panel5)
+        showEvaluationFigures();
 
     if (Exam.AnsweredCount >= problems)
         EndExamination();
 }
 
+void TForm1::showEvaluationFigures()
+{
+    if (!pending.figures)
+        return;
+    const auto [answered, correct, wrong, problems] = *pending.figures;
+    Label21->setText(QString::number(answered));
+    Label22->setText(QString::number(correct));
+    Label23->setText(QString::number(wrong));
+    Label24->setText(SuccessPercentage(correct, answered));
+    setGauge(Gauge4, problems, answered);
+    setGauge(Gauge3, problems, correct);
+    setGauge(Gauge2, problems, wrong);
+    setGauge(Gauge1, 100, Label24->text().toInt());
+    Label25->setText(SchoolGrade(correct, problems, Exam.ElementaryScale));
+}
+
 void TForm1::ComboBox1Change()
 {
+    if (!Panel5)
+        return;
     Exam.ElementaryScale = ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
     Label25->setText(SchoolGrade(Exam.CorrectCount, Setup.ProblemCount, Exam.ElementaryScale));
 }
 
 void TForm1::SpeedButton1Click()
 {
+    if (!Panel5)
+        return;
     QStringList lines;
     lines.reserve(ListBox1->count());
     for (int i = 0; i < ListBox1->count(); ++i)

@@ -187,7 +187,7 @@ void TForm1::buildClientArea()
     DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
-    buildEvaluationPage();
+    // The evaluation page inside it is made when the first examination ends.
 }
 
 void TForm1::buildStatusLine()
@@ -252,7 +252,8 @@ void TForm1::FormCreate()
 {
     SeedRandomFromClock();
     DefaultSetup(label11Font);
-    ComboBox1->setCurrentIndex(0);
+    // The grading scale starts at "Na základní škole", the first item of
+    // ComboBox1, when the evaluation page is made.
     Exam.TestRunning = false;
     Panel4->move(0, 2);
     Panel4->show();
@@ -321,12 +322,12 @@ void TForm1::ZK1Click()
     Exam.AnsweredCount = Exam.CorrectCount = Exam.WrongCount = 0;
     DrawProblem();
     Label4->setText(QString::number(Setup.ProblemCount));
-    Label20->setText(QString::number(Setup.ProblemCount));
-    Label27->setText(ExamSummary(Setup));
-    Panel13->setText(RunningSummary(Label27->text()));
+    const QString summary = ExamSummary(Setup);
+    startEvaluation(QString::number(Setup.ProblemCount), summary);
+    Panel13->setText(RunningSummary(summary));
     NS->setEnabled(false);
     ZK2->setEnabled(true);
-    ListBox1->clear();
+    clearWrongAnswers();
     NapisPriklad();
     // Typing replaces the "?"; the focus stays where it is unless it was on
     // something the examination has just covered or uncovered.
@@ -360,7 +361,7 @@ void TForm1::EndExamination()
     NS->setEnabled(true);
     FormResize();
     ZK2->setEnabled(false);
-    Panel5->show();
+    evaluationPage()->show();
 }
 
 void TForm1::NapisPriklad()
@@ -436,7 +437,6 @@ void TForm1::FormResize()
         Panel4->show();
         Panel4->raise();
     }
-    // Label27 spans Panel5 through its layout, whatever width it is given.
 }
 
 void TForm1::Edit1Change()
@@ -491,7 +491,7 @@ void TForm1::Button1Click()
             answer += QStringLiteral("; ") + Edit2->text();
             expected += QStringLiteral("; ") + QString::number(Exam.ExpectedRemainder);
         }
-        ListBox1->addItem(
+        addWrongAnswer(
             WrongAnswerLine(Exam.AnsweredCount + 1, Label10->text(), answer, expected));
     }
     ++Exam.AnsweredCount;
@@ -518,21 +518,14 @@ void TForm1::ApplySetup(const TSetup &setup)
     // "OK" takes the window's font but, as a push button does, keeps the
     // desktop's button colours.
     ApplyTextColor(Button1, clBtnText, clBtnFace);
-    for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Edit2, ListBox1}) {
+    for (QWidget *box : {Edit1, Edit2}) {
         ApplyControlColor(box, boxes);
         windowFont.applyTo(box, boxes);
     }
-    ApplyControlColor(ComboBox1, boxes);
-    ApplyTextColor(ComboBox1, setup.WindowFont.Color, boxes);
-    QFont list = ListBox1->font();
-    list.setPointSize(10);
-    ListBox1->setFont(list);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Label1,  Label2,  Label3,  Label4,  Label5,  Label6,  Label7,  Label8,
-             Label9,  Label12, Label13, Label15, Label14, Label16, Label17, Label18,
-             Label19, Label20, Label21, Label22, Label23, Label24, Label25, Label26,
-             Label27, Panel4,  Panel14, Panel13, GroupBox1})
+    for (QWidget *w : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
+                       Label12, Label13, Panel4, Panel14, Panel13})
         ApplyTextColor(w, setup.LabelFont.Color, surface);
+    applySetupToEvaluationPage(setup);
     // The boxes follow their font's height; "OK" moves only at the next layout.
     fitAnswerBoxHeights();
 }

@@ -11,9 +11,12 @@
 // once AnsweredCount reaches Setup.ProblemCount.
 
 #include "platform/tfont.h"
+#include "settings/setup.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class AnswerEdit;
 class QAction;
@@ -83,7 +86,15 @@ private:
     void buildClientArea();
     void buildStatusLine();
     void placeStatusLine();
+    // The evaluation page, made when it is first needed; until then what it
+    // is to show is kept here.
+    QFrame *evaluationPage();
     void buildEvaluationPage();
+    void startEvaluation(const QString &problemCount, const QString &summary);
+    void clearWrongAnswers();
+    void addWrongAnswer(const QString &line);
+    void showEvaluationFigures();
+    void applySetupToEvaluationPage(const TSetup &setup);
     void fitAnswerBoxHeights();
     void setProblemPoints(int points);
     void enterInAnswerBox();
@@ -93,6 +104,15 @@ private:
     TFont label11Font;
     int problemPoints = 50;
     bool centred = false;
+    struct EvaluationFigures {
+        int answered, correct, wrong, problems;
+    };
+    struct PendingEvaluation {
+        QString problemCount, summary;
+        QStringList wrongAnswers;
+        std::optional<EvaluationFigures> figures; // of the last evaluation step
+        std::optional<TSetup> setup;              // the colours and fonts applied last
+    } pending;
 
 public:
     // Components, named as the object names tests find them by.
@@ -111,7 +131,8 @@ public:
     QStatusBar *StatusBar1;
     QLabel *Panel4;
 
-    QFrame *Panel5, *Panel6, *Panel7, *Panel8, *Panel9, *Panel10, *Panel11, *Panel12;
+    // The evaluation page's, null until the first examination ends.
+    QFrame *Panel5 = nullptr, *Panel6, *Panel7, *Panel8, *Panel9, *Panel10, *Panel11, *Panel12;
     QLabel *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21,
         *Label22, *Label23, *Label24, *Label25, *Label26, *Label27;
     QProgressBar *Gauge1, *Gauge2, *Gauge3, *Gauge4, *Gauge5;

@@ -82,6 +82,9 @@ void TestAccessibility::controlsHaveCzechNames()
     QFETCH(QString, name);
     QWidget *top = window == QLatin1String("main") ? static_cast<QWidget *>(fx->form)
                                                    : fx->program->Form2.get();
+    // The evaluation page is made when the first examination ends.
+    QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
     QWidget *w = top->findChild<QWidget *>(object);
     QVERIFY(w);
     // On Linux Qt names a drop-down by its current item, as screen readers

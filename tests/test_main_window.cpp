@@ -49,6 +49,9 @@ private slots:
 
 private:
     void start();
+    // Ends the examination if one runs (the evaluation page is made when the
+    // first one ends) and reads the wrong-answer list.
+    QStringList wrongAnswers();
     void answer(const QString &text, const QString &remainder = QString());
     void setClientSize(int w, int h);
     void useOnly(std::uint8_t op, int firstMin, int firstMax, int secondMin, int secondMax);
@@ -98,6 +101,17 @@ void TestMainWindow::useOnly(std::uint8_t op, int firstMin, int firstMax, int se
 
 void TestMainWindow::start() { QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier); }
 
+QStringList TestMainWindow::wrongAnswers()
+{
+    if (Exam.TestRunning)
+        QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+    auto *list = find<QListWidget>("ListBox1");
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
 void TestMainWindow::answer(const QString &quotient, const QString &remainder)
 {
     auto *edit1 = find<AnswerEdit>("Edit1");
@@ -115,10 +129,11 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
 {
     auto *zk2 = find<QAction>("ZK2");
     auto *ns = find<QAction>("NS");
-    auto *list = find<QListWidget>("ListBox1");
     auto *verdict = find<QLabel>("Panel14");
     QVERIFY(!zk2->isEnabled() && ns->isEnabled());
     QVERIFY(find<QLabel>("Panel4")->isVisible());
+    // Nothing of the evaluation page is made before an examination ends.
+    QVERIFY(!form->findChild<QFrame *>(QStringLiteral("Panel5")));
 
     start();
     QVERIFY(Exam.TestRunning);
@@ -126,7 +141,6 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
     QVERIFY(!find<QLabel>("Panel4")->isVisible());
     QCOMPARE(text("Label4"), QStringLiteral("10"));
     QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se z sčítání"));
-    QCOMPARE(text("Label27"), QStringLiteral("  Zkoušení proběhlo z sčítání."));
     QCOMPARE(find<AnswerEdit>("Edit1")->selectedText(), QStringLiteral("?"));
 
     QStringList expectedLines;
@@ -159,12 +173,9 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
     }
     QCOMPARE(Exam.CorrectCount, 7);
     QCOMPARE(Exam.WrongCount, 3);
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    QCOMPARE(lines, expectedLines);
-
     QVERIFY(!Exam.TestRunning);
+    QCOMPARE(wrongAnswers(), expectedLines);
+    QCOMPARE(text("Label27"), QStringLiteral("  Zkoušení proběhlo z sčítání."));
     QVERIFY(!zk2->isEnabled() && ns->isEnabled());
     QVERIFY(find<QLabel>("Panel4")->isVisible());
     QVERIFY(find<QFrame>("Panel5")->isVisible());
@@ -195,14 +206,11 @@ void TestMainWindow::divisionAnswersAndTheirLines()
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(Exam.WrongCount, 2);
     QCOMPARE(Exam.CorrectCount, 1);
-    auto *list = find<QListWidget>("ListBox1");
-    QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(0)->text(),
-             QStringLiteral("Příklad č. 1:   17 : 5 = ?   vaše odpověď byla:   3; 1   ale správně "
-                            "to mělo být:   3; 2"));
-    QCOMPARE(list->item(1)->text(),
-             QStringLiteral("Příklad č. 2:   17 : 5 = ?   vaše odpověď byla:   4; 1-2   ale "
-                            "správně to mělo být:   3; 2"));
+    QCOMPARE(wrongAnswers(),
+             (QStringList{QStringLiteral("Příklad č. 1:   17 : 5 = ?   vaše odpověď byla:   3; 1  "
+                                         " ale správně to mělo být:   3; 2"),
+                          QStringLiteral("Příklad č. 2:   17 : 5 = ?   vaše odpověď byla:   4; "
+                                         "1-2   ale správně to mělo být:   3; 2")}));
 }
 
 void TestMainWindow::malformedAnswerChangesNothing_data()
@@ -234,11 +242,11 @@ void TestMainWindow::malformedAnswerChangesNothing()
     QCOMPARE(seam->errors, QStringList{message});
     QCOMPARE(Exam.AnsweredCount, 1);
     QCOMPARE(Exam.WrongCount, 1);
-    QCOMPARE(find<QListWidget>("ListBox1")->count(), 1);
     QCOMPARE(text("Label10"), problem);
     QCOMPARE(find<QLabel>("Panel14")->text(), verdict);
     QCOMPARE(edit1->text(), typed);
     QVERIFY(ok->isEnabled());
+    QCOMPARE(wrongAnswers().size(), 1);
 }
 
 void TestMainWindow::keyFilterAndEnterWhileDisabled()
@@ -414,14 +422,14 @@ void TestMainWindow::romanProblemsThroughTheWindow()
         QCOMPARE(Exam.ExpectedResult, Exam.FirstNumber);
         beyondThree |= Exam.FirstNumber > 3;
         answer(QString::number(Exam.ExpectedResult + (i == 0 ? 2 : 0)));
-        if (i == 0 && lo == 14)
-            QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(),
-                     QStringLiteral("Příklad č. 1:   XIV   vaše odpověď byla:   16   ale správně "
-                                    "to mělo být:   14"));
     }
     if (allowed.isEmpty())
         QVERIFY(beyondThree); // the numbers come from the whole of 1 … 3998
     QCOMPARE(Exam.CorrectCount, 149);
+    if (lo == 14)
+        QCOMPARE(wrongAnswers(),
+                 QStringList{QStringLiteral("Příklad č. 1:   XIV   vaše odpověď byla:   16   ale "
+                                            "správně to mělo být:   14")});
 }
 
 void TestMainWindow::wordsProblemExpectsTheNumber()
@@ -432,9 +440,9 @@ void TestMainWindow::wordsProblemExpectsTheNumber()
     answer(QStringLiteral("-7"));
     QCOMPARE(Exam.CorrectCount, 1);
     answer(QStringLiteral("7"));
-    QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(),
-             QStringLiteral("Příklad č. 2:   mínus sedm   vaše odpověď byla:   7   ale správně to "
-                            "mělo být:   -7"));
+    QCOMPARE(wrongAnswers(),
+             QStringList{QStringLiteral("Příklad č. 2:   mínus sedm   vaše odpověď byla:   7   ale "
+                                        "správně to mělo být:   -7")});
 }
 
 void TestMainWindow::newExaminationWhileOneRuns()
@@ -449,9 +457,9 @@ void TestMainWindow::newExaminationWhileOneRuns()
     QCOMPARE(Exam.AnsweredCount, 0);
     QCOMPARE(Exam.CorrectCount, 0);
     QCOMPARE(Exam.WrongCount, 0);
-    QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
     QVERIFY(find<QLabel>("Panel14")->text().isEmpty());
     QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se z sčítání, odčítání"));
+    QCOMPARE(wrongAnswers(), QStringList{});
 }
 
 void TestMainWindow::closingAnsweredNoKeepsTheExamination()

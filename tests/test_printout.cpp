@@ -236,9 +236,9 @@ void TestPrintout::answerTimes(int right, int wrong)
 
 void TestPrintout::nothingToPrintOrCancelled()
 {
-    auto *print = fx->form->findChild<QToolButton *>("SpeedButton1");
     QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
+    auto *print = fx->form->findChild<QToolButton *>("SpeedButton1");
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(fx->seam.printDialogs, 0);
 
@@ -276,10 +276,10 @@ void TestPrintout::realPdfWithCzechLetters()
     BuildOps();
     QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
     answerTimes(0, 3);
+    QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
     auto *list = fx->form->findChild<QListWidget *>("ListBox1");
     list->addItem(QStringLiteral("Příklad č. 4:   ") + QString(300, QLatin1Char('W')) +
                   QStringLiteral(" konec"));
-    QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
     const QString pdf = fx->folders.path(QStringLiteral("list.pdf"));
     fx->seam.printToPdf(pdf);
     QTest::mouseClick(fx->form->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);

@@ -59,6 +59,20 @@ private slots:
 
 private:
     void ok() { QTest::mouseClick(dialog->Button5, Qt::LeftButton); }
+    // The evaluation page is made when the first examination ends: this ends
+    // one (starting it if none runs) unless the page is there already.
+    template <typename T> T *onPage(const char *name)
+    {
+        if (!form->findChild<QFrame *>(QStringLiteral("Panel5"))) {
+            if (!Exam.TestRunning)
+                QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+            QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+        }
+        T *w = form->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
     void showDialog()
     {
         form->NSClick();
@@ -90,7 +104,7 @@ void TestSettingsDialog::firstPaintAppliesTheRecord()
     auto *edit = form->findChild<AnswerEdit *>("Edit1");
     QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(edit->font().pointSize(), 58);
-    QCOMPARE(form->findChild<QListWidget *>("ListBox1")->font().pointSize(), 10);
+    QCOMPARE(onPage<QListWidget>("ListBox1")->font().pointSize(), 10);
     QCOMPARE(dialog->SpinEdit5->value(), 10);
     QVERIFY(SetupViolation(Setup).isEmpty());
 }
@@ -359,7 +373,8 @@ void TestSettingsDialog::coloursThroughThePickers()
     QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->palette().color(QPalette::Base),
              QColor(0xF0, 0xE0, 0xD0));
-    QCOMPARE(form->findChild<QComboBox *>("ComboBox1")->palette().color(QPalette::Base),
+    // Made after the colours were applied, the page takes them too.
+    QCOMPARE(onPage<QComboBox>("ComboBox1")->palette().color(QPalette::Base),
              QColor(0xF0, 0xE0, 0xD0));
 }
 
@@ -379,6 +394,7 @@ void TestSettingsDialog::labelFontReachesTheProblemWholeAndTheLabelsAsColour()
     QVERIFY(dialog->Panel1->font().italic());
     auto *status = form->findChild<QLabel *>("Label2");
     const QFont statusBefore = status->font();
+    onPage<QLabel>("Label25"); // the page made before the font is applied
     ok();
     QCOMPARE(int(Setup.LabelFont.Size), 72);
     auto *problem = form->findChild<QLabel *>("Label10");
@@ -389,8 +405,7 @@ void TestSettingsDialog::labelFontReachesTheProblemWholeAndTheLabelsAsColour()
     QCOMPARE(status->font(), statusBefore);
     QCOMPARE(status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     for (const char *name : {"Label25", "Panel4", "Panel13", "Panel14", "GroupBox1"})
-        QCOMPARE(form->findChild<QWidget *>(name)->palette().color(QPalette::WindowText),
-                 QColor(255, 0, 0));
+        QCOMPARE(onPage<QWidget>(name)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 void TestSettingsDialog::windowFontReachesBoxesAndList()
@@ -412,8 +427,8 @@ void TestSettingsDialog::windowFontReachesBoxesAndList()
     QCOMPARE(button->y(), edit->y() + edit->height() + 10);
     QCOMPARE(edit->palette().color(QPalette::Text), QColor(0, 128, 0));
     QCOMPARE(edit->height(), 40 + 7);
-    QCOMPARE(form->findChild<QListWidget *>("ListBox1")->font().pointSize(), 10);
-    QCOMPARE(form->findChild<QComboBox *>("ComboBox1")->palette().color(QPalette::ButtonText),
+    QCOMPARE(onPage<QListWidget>("ListBox1")->font().pointSize(), 10);
+    QCOMPARE(onPage<QComboBox>("ComboBox1")->palette().color(QPalette::ButtonText),
              QColor(0, 128, 0));
 }
 
@@ -446,8 +461,7 @@ void TestSettingsDialog::okDuringAnExaminationChangesTheNextProblem()
     edit1->setText(QString::number(Exam.ExpectedResult));
     QTest::keyClick(edit1, Qt::Key_Return);
     QCOMPARE(form->findChild<QLabel *>("Label10")->text(), QStringLiteral("7 x 8 = ?"));
-    QCOMPARE(form->findChild<QLabel *>("Label27")->text(),
-             QStringLiteral("  Zkoušení proběhlo z sčítání."));
+    QCOMPARE(onPage<QLabel>("Label27")->text(), QStringLiteral("  Zkoušení proběhlo z sčítání."));
 }
 
 void TestSettingsDialog::escapeAndCloseStoreNothing()
