@@ -13,10 +13,14 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 class QWidget;
+struct TSetup;
 
 // The modeless settings dialog. Its controls hold a working copy of the
 // settings; Setup changes only in UlozSetup(2), which also hands the record
-// to the main window through the function given at construction.
+// to the main window through the function given at construction. The
+// controls are made when the dialog is first shown (ensureControls); until
+// then the first paint's UlozSetup(1) and (2) work on the same values
+// without them.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +36,9 @@ public:
     TFont FontDialog1;
     TFont FontDialog2;
 
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox6, *GroupBox7, *GroupBox8;
+    // The controls, null until the dialog is first shown.
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox6, *GroupBox7,
+              *GroupBox8;
     QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox6, *CheckBox7;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8;
     NumberField *SpinEdit1, *SpinEdit2, *SpinEdit3, *SpinEdit4, *SpinEdit5;
@@ -51,16 +57,29 @@ public:
     void Button8Click();
     void Button9Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // What the number fields and check boxes hold.
+    struct Values {
+        int problemCount = 10, firstMin = 0, firstMax = 10, secondMin = 0, secondMax = 10;
+        bool add = true, sub = false, mul = false, div = false, roman = false, words = false;
+        static Values of(const TSetup &setup);
+    };
+    void ensureControls();
+    void buildControls();
+    Values readControls() const;
+    void showValues(const Values &values);
     void FormShow();
     void FormKeyDown(QKeyEvent *event);
     void showPreviewFonts(const TFont &label, const TFont &window);
     void setPreviewPoints(int points);
 
     std::function<void()> applyToMainWindow;
+    Values values;
     TFont label8Font;
 };

@@ -82,9 +82,11 @@ void TestAccessibility::controlsHaveCzechNames()
     QFETCH(QString, name);
     QWidget *top = window == QLatin1String("main") ? static_cast<QWidget *>(fx->form)
                                                    : fx->program->Form2.get();
-    // The evaluation page is made when the first examination ends.
+    // The evaluation page is made when the first examination ends, the
+    // settings dialog's controls when it is first shown.
     QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
+    fx->form->NSClick();
     QWidget *w = top->findChild<QWidget *>(object);
     QVERIFY(w);
     // On Linux Qt names a drop-down by its current item, as screen readers

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include <QTextEdit>
 #include <QtTest>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -36,6 +39,8 @@ private slots:
     void init();
     void cleanup();
     void firstPaintAppliesTheRecord();
+    void correctionWithoutControlsIsTheOneThroughThem_data();
+    void correctionWithoutControlsIsTheOneThroughThem();
     void firstRangeShrinksToItsMaximum();
     void divisionNeedsANonZeroDivisor_data();
     void divisionNeedsANonZeroDivisor();
@@ -98,15 +103,72 @@ void TestSettingsDialog::cleanup() { fx.reset(); }
 
 void TestSettingsDialog::firstPaintAppliesTheRecord()
 {
-    // The defaults, applied without the dialog ever being shown.
+    // The defaults, applied without the dialog ever being shown, and without
+    // its controls, which are made when it is first shown.
     QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("GroupBox1")));
     QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     auto *edit = form->findChild<AnswerEdit *>("Edit1");
     QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(edit->font().pointSize(), 58);
     QCOMPARE(onPage<QListWidget>("ListBox1")->font().pointSize(), 10);
-    QCOMPARE(dialog->SpinEdit5->value(), 10);
     QVERIFY(SetupViolation(Setup).isEmpty());
+    showDialog();
+    QCOMPARE(dialog->SpinEdit5->value(), 10);
+}
+
+void TestSettingsDialog::correctionWithoutControlsIsTheOneThroughThem_data()
+{
+    QTest::addColumn<std::function<void(TSetup &)>>("change");
+    QTest::newRow("ranges reversed") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.FirstMin = 20, s.FirstMax = 5, s.SecondMin = 9, s.SecondMax = -3;
+    });
+    QTest::newRow("beyond the bounds") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.ProblemCount = 0, s.FirstMin = -50000, s.FirstMax = 99999;
+        s.SecondMin = std::numeric_limits<std::int32_t>::min();
+        s.SecondMax = std::numeric_limits<std::int32_t>::max();
+    });
+    QTest::newRow("too many problems") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.ProblemCount = 20000;
+    });
+    QTest::newRow("division by 0 … 0 only") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.UseAdd = 0, s.UseDiv = 1, s.SecondMin = 0, s.SecondMax = 0;
+    });
+    QTest::newRow("division by 5 … 0") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.UseDiv = 1, s.SecondMin = 5, s.SecondMax = 0;
+    });
+    QTest::newRow("Roman numerals below 1") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.UseRoman = 1, s.FirstMin = -10, s.FirstMax = 0;
+    });
+    QTest::newRow("flags other than 1") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.UseSub = 2, s.UseMul = 255, s.UseWords = 7;
+    });
+    QTest::newRow("nothing chosen") << std::function<void(TSetup &)>([](TSetup &s) {
+        s.UseAdd = s.UseSub = s.UseMul = s.UseDiv = s.UseRoman = s.UseWords = 0;
+    });
+}
+
+// The first paint corrects the record before the dialog has controls; the
+// same record taken through the controls (shown, then "OK") comes out
+// byte for byte the same.
+void TestSettingsDialog::correctionWithoutControlsIsTheOneThroughThem()
+{
+    QFETCH(std::function<void(TSetup &)>, change);
+    TSetup record = Setup;
+    change(record);
+
+    Setup = record;
+    QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("GroupBox1")));
+    dialog->UlozSetup(1);
+    dialog->UlozSetup(2);
+    const QByteArray withoutControls = bytesOf(Setup);
+    QCOMPARE(SetupViolation(Setup), QString());
+    QVERIFY(withoutControls != bytesOf(record));
+
+    Setup = record;
+    showDialog();
+    ok();
+    QCOMPARE(bytesOf(Setup), withoutControls);
 }
 
 void TestSettingsDialog::firstRangeShrinksToItsMaximum()

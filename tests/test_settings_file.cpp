@@ -292,6 +292,7 @@ void TestSettingsFile::firstStartThenExitThenSecondStart()
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(bytesOf(Setup), saved);
     QCOMPARE(int(Setup.ProblemCount), 33);
+    fx->form->NSClick();
     QCOMPARE(fx->program->Form2->SpinEdit5->value(), 33);
 }
 
