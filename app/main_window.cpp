@@ -53,6 +53,8 @@ QLabel *statusLabel(QWidget *parent, const char *name, const QString &text, bool
     DesignFont(TimesNewRomanCE, 15, bold).applyTo(label);
     label->setFixedHeight(20);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Sized when it is placed; given a size now, showing it measures nothing.
+    label->resize(0, 20);
     return label;
 }
 
@@ -152,11 +154,16 @@ void TForm1::buildClientArea()
     Label11->hide();
 
     const TFont answerFont = DesignFont(TimesNewRomanCE, 77);
-    Edit1 = named(new AnswerEdit(QStringLiteral("?"), Client), "Edit1");
-    Edit2 = named(new AnswerEdit(QStringLiteral("?"), Client), "Edit2");
+    Edit1 = named(new AnswerEdit, "Edit1");
+    Edit2 = named(new AnswerEdit, "Edit2");
     for (AnswerEdit *edit : {Edit1, Edit2}) {
-        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        // A box lays its text out in the font it has: made outside the
+        // window, it starts in the desktop's font, which the menu has
+        // loaded already, rather than the window's, which nothing else shows.
         answerFont.applyTo(edit);
+        edit->setParent(Client);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        edit->setText(QStringLiteral("?"));
         connect(edit, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
         connect(edit, &AnswerEdit::enterPressed, this, &TForm1::enterInAnswerBox);
     }
@@ -217,18 +224,22 @@ void TForm1::buildStatusLine()
     // runs under it instead of printing the verdict over it.
     Panel14->setAutoFillBackground(true);
     DesignFont(TimesNewRomanCE, 16).applyTo(Panel14);
-    placeStatusLine();
+    placeStatusPanels();
 }
 
-void TForm1::placeStatusLine()
+void TForm1::placeStatusPanels()
 {
     const int w = Panel1->width();
     Panel2->setGeometry(0, 0, w, 9);
     Panel13->setGeometry(0, Panel1->height() - 17, w, 17);
     // Aligned to the right even when that puts its left edge off the panel.
     Panel14->setGeometry(w - 257, 0, 257, 17);
-    const int rowHeight = Panel13->y() - 9;
-    Panel3->setGeometry(0, 9, 9, rowHeight);
+    Panel3->setGeometry(0, 9, 9, Panel13->y() - 9);
+}
+
+void TForm1::placeStatusLine()
+{
+    placeStatusPanels();
     int x = Panel3->width();
     for (QLabel *l : {Label1, Label2, Label3, Label4, Label12, Label13, Label5, Label6, Label7,
                       Label8, Label9}) {
@@ -317,6 +328,7 @@ void TForm1::DrawProblem() { ::DrawProblem(Setup); }
 
 void TForm1::ZK1Click()
 {
+    coverOnly = false;
     Exam.TestRunning = true;
     Panel14->clear();
     Exam.AnsweredCount = Exam.CorrectCount = Exam.WrongCount = 0;
@@ -415,11 +427,17 @@ void TForm1::FormResize()
     // The bands aligned to the top and the bottom follow the width.
     Bevel1->setGeometry(0, 0, w, 2);
     Panel1->setGeometry(0, 2, w, 46);
-    placeStatusLine();
+    // Until the first examination the cover panel hides the texts: they are
+    // measured (which loads their fonts) when they are first shown.
+    if (coverOnly)
+        placeStatusPanels();
+    else
+        placeStatusLine();
     Label10->setGeometry(0, 48, w, Label10->height());
     StatusBar1->setGeometry(0, h - StatusBar1->height(), w, StatusBar1->height());
 
-    FitProblemText();
+    if (!coverOnly)
+        FitProblemText();
     Edit1->setGeometry(0, Edit1->y(), w, Edit1->height());
     if (Exam.TestRunning && Exam.CurrentOp == opDiv) {
         Edit1->resize(w / 2 - 1, Edit1->height());

@@ -86,6 +86,7 @@ private:
     void buildClientArea();
     void buildStatusLine();
     void placeStatusLine();
+    void placeStatusPanels();
     // The evaluation page, made when it is first needed; until then what it
     // is to show is kept here.
     QFrame *evaluationPage();
@@ -104,6 +105,7 @@ private:
     TFont label11Font;
     int problemPoints = 50;
     bool centred = false;
+    bool coverOnly = true; // no examination yet: the cover panel hides the rest
     struct EvaluationFigures {
         int answered, correct, wrong, problems;
     };
