@@ -270,6 +270,9 @@ void TestPupilView::menuPicturesComeFromTheTheme()
 
 void TestPupilView::evaluationCaptionsShareOneSize()
 {
+    // The page is made when the first examination ends.
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
     const int column = find<QFrame>("Panel7")->width();
     QCOMPARE(column, 299);
     const QFont common = find<QLabel>("Label15")->font();
@@ -291,7 +294,7 @@ void TestPupilView::evaluationCaptionsShareOneSize()
 void TestPupilView::aboutBoxShowsEveryTextWhole()
 {
     form->NA2Click();
-    TAboutBox *about = fx->program->AboutBox.get();
+    TAboutBox *about = &fx->program->aboutBox();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     const QRect inside = about->Panel1->contentsRect();
     QCOMPARE(about->Panel1->geometry(), QRect(8, 8, 281, 161));

@@ -122,9 +122,18 @@ void TestTexts::prescribedTexts()
     QFETCH(QString, object);
     QFETCH(QString, property);
     QFETCH(QString, text);
+    // The evaluation page is made when the first examination ends, the
+    // settings dialog's controls when it is first shown, the About box when
+    // it is first asked for.
+    if (window == QLatin1String("main") && !fx->form->findChild<QObject *>(object)) {
+        QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
+    } else if (window == QLatin1String("settings")) {
+        fx->form->NSClick();
+    }
     QWidget *top = window == QLatin1String("main")       ? static_cast<QWidget *>(fx->form)
                    : window == QLatin1String("settings") ? static_cast<QWidget *>(fx->program->Form2.get())
-                                                         : static_cast<QWidget *>(fx->program->AboutBox.get());
+                                                         : static_cast<QWidget *>(&fx->program->aboutBox());
     QObject *o = top->objectName() == object ? top : top->findChild<QObject *>(object);
     QVERIFY2(o, qPrintable(object));
     QString shown;
