@@ -537,7 +537,8 @@ void TestMainWindow::solvedFromTheScreen_data()
         {"words", opWords, {0, 0, -44500, 44500}},
     };
     for (const auto &[name, op, ranges] : kinds) {
-        QStringList paths{"typed, Enter", "keypad, keypad Enter", "typed, OK clicked"};
+        QStringList paths{"typed, Enter", "keypad, keypad Enter", "typed, OK clicked",
+                          "typed, Tab to OK, Space"};
         if (op == opDiv)
             paths << "typed, back to the quotient, Enter";
         for (const QString &path : paths)
@@ -597,7 +598,11 @@ void TestMainWindow::solvedFromTheScreen()
             if (path.contains(QLatin1String("back to the quotient")))
                 QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         }
-        if (path.contains(QLatin1String("OK clicked")))
+        if (path.contains(QLatin1String("Tab to OK"))) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused(), find<QPushButton>("Button1"));
+            QTest::keyClick(focused(), Qt::Key_Space);
+        } else if (path.contains(QLatin1String("OK clicked")))
             QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
         else if (keypad)
             QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
