@@ -67,10 +67,9 @@ inline std::optional<qint64> readWords(const QString &text)
         } else if (w.endsWith(QStringLiteral("sta")) || w.endsWith(QStringLiteral("set"))) {
             // "čtyřista", "pětset": the hundreds written as one word
             const QString count = w.chopped(3);
-            const QString unit = count == QStringLiteral("čtyř") ? QStringLiteral("čtyři") : count;
-            if (!units.contains(unit))
+            if (!units.contains(count))
                 return std::nullopt;
-            group += units[unit] * 100;
+            group += units[count] * 100;
             last = 0;
         } else if (w == QStringLiteral("tisíc") || w == QStringLiteral("tisíce")) {
             total += (group == 0 ? 1 : group) * 1000;

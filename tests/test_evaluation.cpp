@@ -169,7 +169,9 @@ void TestEvaluation::figuresAfterAnExamination()
         for (const char *name : {"Gauge1", "Gauge2", "Gauge3", "Gauge4"}) {
             const auto *g = find<QProgressBar>(name);
             // A bar whose range does not start at 0 shows a wrong share.
-            out << QStringLiteral("%1/%2").arg(g->value() - g->minimum()).arg(g->maximum() - g->minimum());
+            out << QStringLiteral("%1/%2")
+                       .arg(g->value() - g->minimum())
+                       .arg(g->maximum() - g->minimum());
         }
         return out;
     };
