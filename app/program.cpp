@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 
 Program::Program()
 {
@@ -29,6 +30,10 @@ Program::~Program() = default;
 
 void PrepareApplication(QApplication &app)
 {
+    // Under a file-size limit a write past it would end the program and lose
+    // the pupil's results; ignored, the write fails, and every write the
+    // program makes (settings, printouts) reports its failure in a box.
+    std::signal(SIGXFSZ, SIG_IGN);
     app.setApplicationName(QStringLiteral("Kalko"));
     app.setOrganizationName(QStringLiteral("KORVEL company"));
     app.setWindowIcon(QIcon(QStringLiteral(":/kalko/kalko.svg")));

@@ -24,6 +24,7 @@ private:
     std::unique_ptr<TAboutBox> AboutBox;
 };
 
-// The application title, the font names the settings may hold and Qt's
-// Czech translation.
+// The application title, the font names the settings may hold, Qt's Czech
+// translation, and writes past a file-size limit failing instead of ending
+// the program.
 void PrepareApplication(QApplication &app);

@@ -13,8 +13,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <cups/cups.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -53,6 +54,8 @@ public:
                              root + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
                              root + QStringLiteral("/conf/cups-files.conf")});
         daemon.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A test that dies (a signal, say) takes its scheduler with it.
+        daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon.start();
         if (!daemon.waitForStarted())
             return false;
@@ -125,11 +128,12 @@ int jobsOf(const char *queue)
 }
 
 // Limits the size of any file this process writes, as a full disk would.
+// That a write beyond it fails instead of ending the process is the
+// program's own start-up (PrepareApplication), not this test's.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        std::signal(SIGXFSZ, SIG_IGN); // a write beyond it fails instead of ending the test
         getrlimit(RLIMIT_FSIZE, &saved);
         rlimit limit = saved;
         limit.rlim_cur = bytes;
