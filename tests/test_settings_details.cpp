@@ -27,6 +27,9 @@ Q_DECLARE_METATYPE(TSetupFont)
 
 namespace {
 
+// What the user changes in the font picker before confirming it.
+enum class Change { None, Family, SizeAndStyle };
+
 TSetupFont recordFont(const char *name, int size, bool bold, bool italic, TColor color)
 {
     TSetupFont d{};
@@ -47,6 +50,8 @@ QByteArray meaning(const TSetupFont &d)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestSettingsDetails : public QObject {
     Q_OBJECT
@@ -156,7 +161,7 @@ void TestSettingsDetails::sizeZeroIsTheDefaultSizeAndStaysZero()
 void TestSettingsDetails::fontPickerKeepsTheRecordsFont_data()
 {
     QTest::addColumn<TSetupFont>("record");
-    QTest::addColumn<bool>("otherFamily");
+    QTest::addColumn<Change>("change");
     const std::pair<const char *, TSetupFont> fonts[] = {
         {"default", recordFont("Times New Roman CE", 58, false, false, clWindowText)},
         {"Arial CE bold italic 20", recordFont("Arial CE", 20, true, true, 0x00123456)},
@@ -164,15 +169,17 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont_data()
         {"installed Liberation Mono 14", recordFont("Liberation Mono", 14, false, true, clWindowText)},
     };
     for (const auto &[name, record] : fonts) {
-        QTest::addRow("%s, unchanged", name) << record << false;
-        QTest::addRow("%s, another family", name) << record << true;
+        QTest::addRow("%s, unchanged", name) << record << Change::None;
+        QTest::addRow("%s, another family", name) << record << Change::Family;
+        QTest::addRow("%s, same family, another size and style", name)
+            << record << Change::SizeAndStyle;
     }
 }
 
 void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
 {
     QFETCH(TSetupFont, record);
-    QFETCH(bool, otherFamily);
+    QFETCH(Change, change);
     const TFont given = SetupFontToFont(record);
     FontPicker picker(given);
     picker.show();
@@ -197,8 +204,22 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
                                       1, Qt::MatchExactly)
                  .isEmpty());
 
+    // Picks the first row of a list that is not `avoid`, as a click would.
+    auto pickOther = [](QListView *list, const QString &avoid) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data().toString() != avoid) {
+                list->setCurrentIndex(index);
+                return index.data().toString();
+            }
+        }
+        return QString();
+    };
     QString other;
-    if (otherFamily) {
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::Family:
         for (int row = 0; row < families->model()->rowCount() && other.isEmpty(); ++row) {
             const QString family = families->model()->index(row, 0).data().toString();
             if (family != installed && family.startsWith(QLatin1String("Liberation")))
@@ -210,20 +231,45 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
                                                            Qt::MatchExactly)
                                       .first());
         QCOMPARE(dialog->currentFont().family(), other);
+        break;
+    case Change::SizeAndStyle: {
+        // The dialog's other two lists: the styles, and the sizes (numbers).
+        QListView *styles = nullptr, *sizes = nullptr;
+        for (QListView *list : dialog->findChildren<QListView *>()) {
+            if (list == families || list->model()->rowCount() == 0)
+                continue;
+            bool number = false;
+            list->model()->index(0, 0).data().toString().toInt(&number);
+            (number ? sizes : styles) = list;
+        }
+        QVERIFY(styles && sizes);
+        QVERIFY(!pickOther(sizes, QString::number(record.Size)).isEmpty());
+        QVERIFY(!pickOther(styles, styles->currentIndex().data().toString()).isEmpty());
+        const QFont now = dialog->currentFont();
+        QCOMPARE(now.family(), installed);
+        QVERIFY(now.pointSize() != int(record.Size));
+        QVERIFY(now.bold() != bool(record.Bold) || now.italic() != bool(record.Italic));
+        break;
     }
+    }
+    const QFont confirmed = dialog->currentFont();
     QTest::keyClick(families, Qt::Key_Return);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Accepted));
 
     const TSetupFont back = FontToSetupFont(picker.chosen());
-    if (!otherFamily) {
+    if (change == Change::None) {
         QCOMPARE(meaning(back), meaning(record));
         return;
     }
-    QCOMPARE(QByteArray(back.Name, back.NameLength), other.toLatin1());
-    QCOMPARE(int(back.Size), int(record.Size));
-    QCOMPARE(int(back.Bold), int(record.Bold));
-    QCOMPARE(int(back.Italic), int(record.Italic));
+    // Another family is stored by its name; the same family keeps the
+    // record's face name as written.
+    const QByteArray name = change == Change::Family ? other.toLatin1()
+                                                     : QByteArray(record.Name, record.NameLength);
+    QCOMPARE(QByteArray(back.Name, back.NameLength), name);
+    QCOMPARE(int(back.Size), confirmed.pointSize());
+    QCOMPARE(bool(back.Bold), confirmed.bold());
+    QCOMPARE(bool(back.Italic), confirmed.italic());
     QCOMPARE(quint32(back.Color), quint32(record.Color));
     QCOMPARE(int(back.Charset), int(record.Charset));
 }
