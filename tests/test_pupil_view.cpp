@@ -171,9 +171,19 @@ void TestPupilView::inputMethodsPassOnlyWhatKeysMay()
     edit1->setFocus();
     edit1->setText(QStringLiteral("5"));
     if (!preedit.isEmpty()) {
+        // What the box draws and tells the input method while composing is
+        // what it drew before: the text being composed shows nowhere. (Its
+        // displayText() never holds that text, so it is looked at as drawn.)
+        // The cursor does not blink meanwhile, so two pictures can match.
+        const int flash = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto restore = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
+        const QImage before = edit1->grab().toImage();
+        const QRect cursorBefore = edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         QInputMethodEvent composing(preedit, {});
         QCoreApplication::sendEvent(edit1, &composing);
-        QCOMPARE(edit1->displayText(), QStringLiteral("5"));
+        QVERIFY(edit1->grab().toImage() == before);
+        QCOMPARE(edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect(), cursorBefore);
     }
     QInputMethodEvent committed;
     committed.setCommitString(commit, -replaceBack, replaceBack);
