@@ -117,6 +117,8 @@ void TForm2::buildControls()
     // The preview fills the box inside its 2-pixel frame and below its title,
     // as designed; the style's own group box margins would make it narrower.
     Panel1 = named(new QWidget(GroupBox8), "Panel1");
+    // Unnamed, it would be announced by its group's title a second time.
+    Panel1->setAccessibleName(QStringLiteral("Ukázka plochy"));
     Panel1->setAutoFillBackground(true);
     const int titleBottom = GroupBox8->fontMetrics().height() + 2;
     Panel1->setGeometry(2, titleBottom, GroupBox8->width() - 4,

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -33,6 +34,7 @@ private slots:
     void cleanup() { fx.reset(); }
     void controlsHaveCzechNames_data();
     void controlsHaveCzechNames();
+    void noControlRepeatsItsGroupsName();
 
 private:
     std::unique_ptr<ProgramFixture> fx;
@@ -70,6 +72,8 @@ void TestAccessibility::controlsHaveCzechNames_data()
         {settings, "GroupBox3", " Druhé číslo - menšitel, dělitel, slovy "},
         {settings, "GroupBox6", " Počet příkladů "},
         {settings, "GroupBox8", " Ukázky "},
+        // The preview inside it has a name of its own.
+        {settings, "Panel1", "Ukázka plochy"},
     };
     for (const auto &[window, object, name] : rows)
         QTest::newRow(object) << window << object << QString::fromUtf8(name);
@@ -96,6 +100,26 @@ void TestAccessibility::controlsHaveCzechNames()
     QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(role), name);
     if (auto *box = qobject_cast<QComboBox *>(w))
         QCOMPARE(nameOf(w), box->currentText());
+}
+
+// Qt names a control that has no name of its own after the group box it
+// lies in, so a reader would announce the group twice. (A name given on
+// purpose, as the count field's, is the program's choice.)
+void TestAccessibility::noControlRepeatsItsGroupsName()
+{
+    fx->form->NSClick();
+    const QList<QGroupBox *> groups = fx->program->Form2->findChildren<QGroupBox *>();
+    QVERIFY(!groups.isEmpty());
+    for (const QGroupBox *group : groups) {
+        const QString title = group->title().trimmed();
+        for (QWidget *w : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            if (!iface || !w->accessibleName().isEmpty())
+                continue;
+            QVERIFY2(iface->text(QAccessible::Name).trimmed() != title,
+                     qPrintable(w->objectName() + QStringLiteral(" is announced as ") + title));
+        }
+    }
 }
 
 QTEST_MAIN(TestAccessibility)
