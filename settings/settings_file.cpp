@@ -6,11 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,28 +99,6 @@ bool mayUse(const QString &path, QString *resolved = nullptr)
     return noForeignLinks(path, resolved);
 }
 
-struct Opened {
-    int fd = -1;
-    int error = 0;        // errno of a failed open
-    bool refused = false; // opened, but not a regular file
-};
-
-// Opens without blocking, so that a FIFO cannot stop the program, and only
-// then checks what was opened.
-Opened openRegular(const QString &path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return {-1, errno, false};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {-1, 0, true};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return {fd, 0, false};
-}
-
 // Writes all of the record at the start of the file; the text of the error
 // when not all of it could be written.
 QString writeRecord(int fd)
@@ -151,14 +129,56 @@ struct SaveResult {
     QString error;
 };
 
-// Rewrites a file whose folder refuses a new file: the record goes over the
-// old bytes first and the file is cut to length only then, so a save that is
-// stopped half-way still leaves a whole record's length behind.
-SaveResult saveInPlace(const QString &target)
+// A file made in a folder that others may write too, such as a storage
+// folder for a whole class, is made as widely writable as the folder is:
+// every user who may save there may then read it (it is opened for writing
+// too) and save it again. In the user's own folders the umask holds.
+mode_t newFileMode(const struct stat &folder)
 {
-    const Opened f = openRegular(target, O_WRONLY | O_CREAT | O_NOFOLLOW);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t mode = 0666 & ~mask;
+    if (folder.st_mode & S_IWOTH)
+        mode |= 0666;
+    else if (folder.st_mode & S_IWGRP)
+        mode |= 0660;
+    return mode;
+}
+
+// Only a member of the group may give a file to it; where the user is none,
+// the mode alone has to do.
+void tryGroup(int fd, gid_t group)
+{
+    if (::fchown(fd, uid_t(-1), group) != 0)
+        return;
+}
+
+// Gives a new file the mode above and, in a folder of a group, that group.
+void shareNewFile(int fd, const struct stat &folder)
+{
+    if (folder.st_mode & S_IWGRP)
+        tryGroup(fd, folder.st_gid);
+    (void)::fchmod(fd, newFileMode(folder));
+}
+
+// Rewrites a file whose folder refuses a new file, or another user's: the
+// record goes over the old bytes first and the file is cut to length only
+// then, so a save that is stopped half-way still leaves a whole record's
+// length behind. An existing file is opened without O_CREAT, which the
+// kernel refuses for another user's file in a sticky shared folder
+// (protected_regular); a missing one is only ever made new.
+SaveResult saveInPlace(const QString &target, const struct stat &folder)
+{
+    OpenedFile f = OpenRegularFile(target, O_WRONLY | O_NOFOLLOW);
+    bool made = false;
+    if (f.fd < 0 && f.error == ENOENT) {
+        f = OpenRegularFile(target, O_WRONLY | O_NOFOLLOW | O_CREAT | O_EXCL);
+        made = f.fd >= 0;
+    }
     if (f.fd < 0)
         return {Saved::NotCreated, QString()};
+    if (made)
+        shareNewFile(f.fd, folder);
     QString error = writeRecord(f.fd);
     if (error.isEmpty() && ::ftruncate(f.fd, off_t(sizeof Setup)) != 0)
         error = IoErrorText(errno);
@@ -167,35 +187,52 @@ SaveResult saveInPlace(const QString &target)
     return {error.isEmpty() ? Saved::Done : Saved::Failed, error};
 }
 
+// Makes a copy "<file>.XXXXXX" and locks it (flock) until it has taken the
+// file's place: a save that cleans up removes only copies that nobody
+// holds, so two saves that end together never take each other's copy for a
+// leftover, and a save that dies leaves no lock behind. -1 when the folder
+// takes no new file.
+int makeLockedCopy(const QString &target, QByteArray *name)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        *name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
+        const int fd = ::mkostemp(name->data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        // A cleaning save may have locked and removed it before this lock.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 // Writes a copy beside the file and puts it in the file's place once all of
 // it is on disk, so a failed write keeps the old settings. Gives NotCreated
 // when the folder takes no new file.
-SaveResult saveByCopy(const QString &target, const struct stat *old)
+SaveResult saveByCopy(const QString &target, const struct stat *old, const struct stat &folder)
 {
-    QByteArray name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    QByteArray name;
+    const int fd = makeLockedCopy(target, &name);
     if (fd < 0)
         return {Saved::NotCreated, QString()};
-    mode_t mode = 0;
     if (old) {
-        mode = old->st_mode & 07777;
+        tryGroup(fd, old->st_gid); // the file keeps its group
+        (void)::fchmod(fd, old->st_mode & 07777);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        shareNewFile(fd, folder);
     }
     QString error = writeRecord(fd);
-    if (error.isEmpty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
-        error = IoErrorText(errno);
-    if (::close(fd) != 0 && error.isEmpty())
+    if (error.isEmpty() && ::fsync(fd) != 0)
         error = IoErrorText(errno);
     if (error.isEmpty() && ::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
         error = IoErrorText(errno);
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
         ::unlink(name.constData());
-        return {Saved::Failed, error};
-    }
-    return {Saved::Done, QString()};
+    if (::close(fd) != 0 && error.isEmpty())
+        error = IoErrorText(errno);
+    return {error.isEmpty() ? Saved::Done : Saved::Failed, error};
 }
 
 SaveResult saveRecord(const QString &path)
@@ -208,20 +245,19 @@ SaveResult saveRecord(const QString &path)
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0))
         return {Saved::NotCreated, QString()};
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(target).path()).constData(), &folder) != 0)
+        return {Saved::NotCreated, QString()};
     // A shared file of another user is rewritten where it lies, so it keeps
     // its owner, group and mode and stays writable for everyone it was.
     if (exists && st.st_uid != ::geteuid())
-        return saveInPlace(target);
-    // The lock keeps two instances that end together from taking each
-    // other's copy for a leftover; a folder without room for it takes no
-    // copy either.
-    QLockFile lock(target + QStringLiteral(".lock"));
-    if (lock.tryLock(10000))
-        SettingsStore::removeCopies(target);
-    const SaveResult copied = saveByCopy(target, exists ? &st : nullptr);
+        return saveInPlace(target, folder);
+    SettingsStore::removeCopies(target);
+    SettingsStore::removeOldLock(target);
+    const SaveResult copied = saveByCopy(target, exists ? &st : nullptr, folder);
     if (copied.how != Saved::NotCreated)
         return copied;
-    return saveInPlace(target);
+    return saveInPlace(target, folder);
 }
 
 // A file-size limit makes the write fail instead of ending the program, so
@@ -244,6 +280,22 @@ private:
 };
 
 } // namespace
+
+// Opens without blocking, so that a FIFO cannot stop the program, and only
+// then checks what was opened.
+OpenedFile OpenRegularFile(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {-1, errno, false};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {-1, 0, true};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return {fd, 0, false};
+}
 
 QString IoErrorText(int error)
 {
@@ -310,7 +362,7 @@ void LoadSetupFile()
 
     // Opened for reading and writing, as the runtime opens a record file: a
     // file the user may not write is refused here already.
-    const Opened f = openRegular(p.value, O_RDWR);
+    const OpenedFile f = OpenRegularFile(p.value, O_RDWR);
     if (f.refused)
         return;
     if (f.fd < 0) {

@@ -5,7 +5,9 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,9 +37,22 @@ bool mayWrite(const QString &file)
            ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+// Qt serialises its writes of an INI file with a lock file "<file>.lock"
+// beside it, and waits for it without end: a FIFO of that name would stop the
+// program when Qt reads it, and another user's lock that this user may not
+// remove (a sticky folder) would never go away. Only a missing lock or one
+// of this user's own is left to Qt; otherwise the file counts as unwritable.
+bool lockIsSafe(const QString &file)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file + QStringLiteral(".lock")).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 bool store(const QString &file, const QString &name, const QString &value)
 {
-    if (!mayWrite(file))
+    if (!mayWrite(file) || !lockIsSafe(file))
         return false;
     SettingsStore::removeLeftovers(file);
     QSettings s(file, QSettings::IniFormat);
@@ -105,7 +120,7 @@ bool writeString(const QString &name, const QString &value)
     const QString user = perUserFile();
     if (store(machineWideFile(), name, value)) {
         // A per-user value would hide the machine-wide one from now on.
-        if (mayWrite(user)) {
+        if (mayWrite(user) && lockIsSafe(user)) {
             removeLeftovers(user);
             QSettings s(user, QSettings::IniFormat);
             if (s.contains(name))
@@ -118,6 +133,8 @@ bool writeString(const QString &name, const QString &value)
 
 void removeLeftovers(const QString &file)
 {
+    if (!lockIsSafe(file))
+        return;
     // Every save of this file, the program's and Qt's, holds the lock while
     // its copy exists; a lock that a live process holds means such a save
     // is running. QLockFile takes over a lock whose process has died.
@@ -137,11 +154,33 @@ void removeCopies(const QString &file)
         if (!copy.match(entry).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(entry));
-        struct stat st {};
+        struct stat named {};
         // Only this user's own regular files: never anything planted.
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // A save that is running holds its copy locked until the copy has
+        // taken the file's place; what nobody holds is left over by a save
+        // that died. The name must still be the file that was locked.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino)
             ::unlink(path.constData());
+        ::close(fd);
     }
+}
+
+void removeOldLock(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file + QStringLiteral(".lock"));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        ::unlink(path.constData());
 }
 
 } // namespace SettingsStore

@@ -33,11 +33,15 @@ QStringList xdgList(const char *variable, const QString &fallback);
 // $HOME followed by the fallback.
 QString xdgHome(const char *variable, const QString &underHome);
 
-// Removes what an interrupted save left beside a file: this user's temporary
-// copies "<name>.XXXXXX", and a "<name>.lock" whose process has died. Does
-// nothing while a running save holds the lock.
+// Removes what an interrupted save of a store file left beside it: this
+// user's temporary copies "<name>.XXXXXX", and a "<name>.lock" of this user's
+// whose process has died. Does nothing while a running save holds the lock.
 void removeLeftovers(const QString &file);
-// The same for a caller that already holds the lock.
+// Removes this user's copies "<name>.XXXXXX" that no running save holds
+// locked (flock) and so are left over by a save that died.
 void removeCopies(const QString &file);
+// Removes a "<name>.lock" of this user's that earlier versions left beside
+// the settings file; nothing uses such a lock now.
+void removeOldLock(const QString &file);
 
 } // namespace SettingsStore

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <memory>
 #include <pwd.h>
@@ -118,13 +119,35 @@ void runAsUser(const char *user, const QString &command)
              p.readAll().constData());
 }
 
+uid_t uidOf(const char *user)
+{
+    const passwd *pw = ::getpwnam(user);
+    return pw ? pw->pw_uid : uid_t(-1);
+}
+
+gid_t gidOf(const char *user)
+{
+    const passwd *pw = ::getpwnam(user);
+    return pw ? pw->pw_gid : gid_t(-1);
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// A stale lock as QLockFile writes one: a process that is gone, long ago.
+const QByteArray DeadLock = "2147483647\nkalko\nnowhere\n";
+
 QString dataTag() { return QString::fromUtf8(QTest::currentDataTag()); }
 
 // Starts the current test function's row again in a new process, in the
-// given folders: as nobody when this process is root, else as this user.
-// The new run finds its task in KALKO_TEST_PHASE.
+// given folders: as the given user (nobody by default) when this process is
+// root, else as this user. The new run finds its task in KALKO_TEST_PHASE.
 std::unique_ptr<QProcess> startAgain(const QString &folders, const QString &task,
-                                     const QStringList &more = {})
+                                     const QStringList &more = {}, const char *user = "nobody")
 {
     QString test = QString::fromUtf8(QTest::currentTestFunction());
     if (QTest::currentDataTag())
@@ -138,7 +161,7 @@ std::unique_ptr<QProcess> startAgain(const QString &folders, const QString &task
     }
     args << more << runnableCopy() << test;
     if (isRoot())
-        args = QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+        args = QStringList{QStringLiteral("-u"), QString::fromLatin1(user), QStringLiteral("--"),
                            QStringLiteral("env")} + args;
     auto child = std::make_unique<QProcess>();
     child->setProcessChannelMode(QProcess::MergedChannels);
@@ -160,11 +183,12 @@ QByteArray failureOf(QProcess &child)
     return output.isEmpty() ? QByteArray("no output") : output;
 }
 
-QByteArray runAgain(const QString &folders, const QString &task, const QStringList &more = {})
+QByteArray runAgain(const QString &folders, const QString &task, const QStringList &more = {},
+                    const char *user = "nobody")
 {
     if (runnableCopy().isEmpty())
         return "no runnable copy of the test";
-    auto child = startAgain(folders, task, more);
+    auto child = startAgain(folders, task, more, user);
     return failureOf(*child);
 }
 
@@ -182,8 +206,6 @@ private slots:
     void firstStartThenExitThenSecondStart();
     void storageFolderIsPreferred_data();
     void storageFolderIsPreferred();
-    void unwritableMachineWideLayerFallsBackToTheUser();
-    void neitherLayerWritableIsReported();
     void noUsablePlaceIsSilent();
     void shortFileKeepsWhatWasRead();
     void longFileUsesItsFirstRecord();
@@ -201,6 +223,12 @@ private slots:
     void hostileRecordsAreCorrectedAtTheFirstPaint();
     void machineSetups_data();
     void machineSetups();
+    void sharedDefaultFolder_data();
+    void sharedDefaultFolder();
+    void plantedLocks_data();
+    void plantedLocks();
+    void openRegularFile_data();
+    void openRegularFile();
 
 private:
     void shareFolders();
@@ -315,34 +343,6 @@ void TestSettingsFile::storageFolderIsPreferred()
     const QString file = data + QStringLiteral("/Default/Kalko.ini");
     QCOMPARE(storedValue(folders->machineWide(), QStringLiteral("KalkoIni")), file);
     QCOMPARE(readAll(file).size(), 132);
-    QVERIFY(!QFile::exists(folders->state() + QStringLiteral("/kalko/Kalko.ini")));
-}
-
-void TestSettingsFile::unwritableMachineWideLayerFallsBackToTheUser()
-{
-    // Below a regular file no folder can be made, not even by root.
-    writeFile(folders->path(QStringLiteral("blocker")), "x");
-    const QString machineWide = folders->path(QStringLiteral("blocker/etc-xdg"));
-    qputenv("XDG_CONFIG_DIRS", machineWide.toUtf8());
-    start();
-    exit();
-    QVERIFY(seam->errors.isEmpty());
-    const QString file = folders->state() + QStringLiteral("/kalko/Kalko.ini");
-    QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), file);
-    QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, file);
-}
-
-void TestSettingsFile::neitherLayerWritableIsReported()
-{
-    writeFile(folders->path(QStringLiteral("blocker")), "x");
-    qputenv("XDG_CONFIG_DIRS", folders->path(QStringLiteral("blocker/etc")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", folders->path(QStringLiteral("blocker/home")).toUtf8());
-    start();
-    QVERIFY(seam->errors.isEmpty());
-    QSignalSpy closed(fx->form, &TForm1::closed);
-    exit();
-    QCOMPARE(seam->errors, QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")});
-    QCOMPARE(closed.count(), 1);
     QVERIFY(!QFile::exists(folders->state() + QStringLiteral("/kalko/Kalko.ini")));
 }
 
@@ -488,6 +488,16 @@ void TestSettingsFile::leftoversAreRemoved()
     if (phase().isEmpty()) {
         shareFolders();
         lockAway(folders->machineWide()); // a pupil, as on a school machine
+        if (isRoot()) {
+            // Another user's files of the same names are never removed.
+            for (const QString &foreign :
+                 {folders->state() + QStringLiteral("/kalko/Kalko.ini.Zz9Yy8"),
+                  folders->perUser() + QStringLiteral("/KORVEL company/Raruz.ini.Pp4Oo3")}) {
+                writeFile(foreign, QByteArray(60, 'y'));
+                give(foreign, "daemon");
+                give(QFileInfo(foreign).path(), "nobody");
+            }
+        }
         const QByteArray failure = runAgain(folders->path(), QStringLiteral("save"));
         QVERIFY2(failure.isEmpty(), failure.constData());
         return;
@@ -498,13 +508,12 @@ void TestSettingsFile::leftoversAreRemoved()
     writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
     // What saves killed half-way leave: copies, and locks of a process that
     // has died (the number is no process, the time long past).
-    const QByteArray deadLock = "2147483647\nkalko\nnowhere\n";
     const QStringList left{place + QStringLiteral("/Kalko.ini.aB3xY9"),
                            place + QStringLiteral("/Kalko.ini.lock"),
                            layer + QStringLiteral("/Raruz.ini.Qw8rT2"),
                            layer + QStringLiteral("/Raruz.ini.lock")};
     for (const QString &f : left) {
-        writeFile(f, f.endsWith(QLatin1String(".lock")) ? deadLock : QByteArray(60, 'x'));
+        writeFile(f, f.endsWith(QLatin1String(".lock")) ? DeadLock : QByteArray(60, 'x'));
         QFile touched(f);
         QVERIFY(touched.open(QIODevice::ReadWrite));
         QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
@@ -513,12 +522,21 @@ void TestSettingsFile::leftoversAreRemoved()
     // Names that only look alike are not the program's.
     writeFile(place + QStringLiteral("/Kalko.ini.orig"), "mine");
     writeFile(place + QStringLiteral("/Kalko.ini.aB3xY"), "mine");
+    QStringList keptHere{QStringLiteral("Kalko.ini"), QStringLiteral("Kalko.ini.aB3xY"),
+                         QStringLiteral("Kalko.ini.orig")};
+    QStringList keptInLayer{QStringLiteral("Raruz.ini")};
+    for (auto [folder, kept] : {std::pair{place, &keptHere}, std::pair{layer, &keptInLayer}}) {
+        for (const QString &name : filesIn(folder)) {
+            if (statOf(folder + QLatin1Char('/') + name).st_uid != ::geteuid())
+                *kept << name;
+        }
+        kept->sort(Qt::CaseInsensitive); // as the folder lists them
+    }
     start();
     exit();
     QVERIFY(seam->errors.isEmpty());
-    QCOMPARE(filesIn(place), (QStringList{QStringLiteral("Kalko.ini"), QStringLiteral("Kalko.ini.aB3xY"),
-                                          QStringLiteral("Kalko.ini.orig")}));
-    QCOMPARE(filesIn(layer), QStringList{QStringLiteral("Raruz.ini")});
+    QCOMPARE(filesIn(place), keptHere);
+    QCOMPARE(filesIn(layer), keptInLayer);
     QCOMPARE(readAll(file), bytesOf(Setup));
 }
 
@@ -580,20 +598,28 @@ void TestSettingsFile::plantedDefaultFolder_data()
 {
     QTest::addColumn<QString>("folderOwner"); // who made Default/ in the shared folder
     QTest::addColumn<QString>("plant");       // what the other user put in it
-    QTest::newRow("another user's folder, a link") << "daemon" << "link";
-    QTest::newRow("another user's folder, a FIFO") << "daemon" << "fifo";
-    QTest::newRow("root's open folder, another user's link") << "root" << "link";
-    QTest::newRow("root's open folder, another user's FIFO") << "root" << "fifo";
+    QTest::addColumn<bool>("stored");         // the user's store names Default/Kalko.ini already
+    QTest::newRow("another user's folder, a link") << "daemon" << "link" << false;
+    QTest::newRow("another user's folder, a FIFO") << "daemon" << "fifo" << false;
+    QTest::newRow("root's open folder, another user's link") << "root" << "link" << false;
+    QTest::newRow("root's open folder, another user's FIFO") << "root" << "fifo" << false;
+    // A path stored in a folder the user owned holds for every later start
+    // from any folder: it is checked again each time.
+    QTest::newRow("another user's folder, a record, the relative path stored")
+        << "daemon" << "record" << true;
 }
 
 void TestSettingsFile::plantedDefaultFolder()
 {
     QFETCH(QString, folderOwner);
     QFETCH(QString, plant);
+    QFETCH(bool, stored);
     const QString shared = folders->path(QStringLiteral("shared"));
     const QString planted = shared + QStringLiteral("/Default/Kalko.ini");
     const QString essay = folders->home() + QStringLiteral("/essay.txt");
     const QByteArray words = "Moje slohová práce\n";
+    TSetup theirs{};
+    theirs.ProblemCount = 99;
     if (phase().isEmpty()) {
         if (!isRoot())
             QSKIP("Another user's files can only be made by root");
@@ -601,12 +627,19 @@ void TestSettingsFile::plantedDefaultFolder()
         lockAway(folders->machineWide());
         writeFile(essay, words);
         give(essay, "nobody");
+        if (stored) {
+            writeStore(folders->perUser(), "KalkoIni=Default/Kalko.ini");
+            give(folders->perUser() + QStringLiteral("/KORVEL company"), "nobody");
+            give(storeFile(folders->perUser()), "nobody");
+        }
         // A folder every user may write, such as /tmp.
         QDir().mkpath(shared);
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
         const QString make = plant == QLatin1String("link")
                                  ? QStringLiteral("ln -s '%1' '%2'").arg(essay, planted)
-                                 : QStringLiteral("mkfifo -m 0666 '%1'").arg(planted);
+                             : plant == QLatin1String("fifo")
+                                 ? QStringLiteral("mkfifo -m 0666 '%1'").arg(planted)
+                                 : QStringLiteral("true");
         if (folderOwner == QLatin1String("daemon")) {
             runAsUser("daemon", QStringLiteral("mkdir -m 0755 '%1/Default' && %2").arg(shared, make));
         } else {
@@ -614,33 +647,45 @@ void TestSettingsFile::plantedDefaultFolder()
             QVERIFY(::chmod(QFile::encodeName(shared + QStringLiteral("/Default")).constData(), 0777) == 0);
             runAsUser("daemon", make);
         }
+        if (plant == QLatin1String("record")) {
+            // Open to everyone, so only the check of the folder keeps it out.
+            writeFile(planted, bytesOf(theirs));
+            give(planted, "daemon");
+            QVERIFY(::chmod(QFile::encodeName(planted).constData(), 0666) == 0);
+        }
         const QByteArray failure = runAgain(folders->path(), QStringLiteral("exit and start"));
         QVERIFY2(failure.isEmpty(), failure.constData());
         QCOMPARE(readAll(essay), words);
         const QFileInfo left(planted);
-        QVERIFY(plant == QLatin1String("link") ? left.isSymLink() : !left.isFile());
+        if (plant == QLatin1String("record"))
+            QCOMPARE(readAll(planted), bytesOf(theirs));
+        else
+            QVERIFY(plant == QLatin1String("link") ? left.isSymLink() : !left.isFile());
         return;
     }
     // A FIFO would stop the program for ever; the alarm ends such a run.
     ::alarm(30);
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(shared));
-    const bool othersFolder = folderOwner != QLatin1String("root");
+    // The record goes to the user's own folder when the rule has to choose
+    // and refuses another user's folder; a place in root's folder, or one
+    // stored already, is kept, but never written through the planted name.
+    const bool savedOwn = folderOwner != QLatin1String("root") && !stored;
     const QString own = folders->state() + QStringLiteral("/kalko/Kalko.ini");
     start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), 10);
     Setup.ProblemCount = 37;
     const QByteArray saved = bytesOf(Setup);
     exit();
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(readAll(essay), words);
-    // Another user's folder is passed over; a place in root's folder is
-    // kept, but its file is never written through the planted name.
     QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")),
-             othersFolder ? own : QStringLiteral("Default/Kalko.ini"));
-    QCOMPARE(readAll(own), othersFolder ? saved : QByteArray());
+             savedOwn ? own : QStringLiteral("Default/Kalko.ini"));
+    QCOMPARE(readAll(own), savedOwn ? saved : QByteArray());
     start();
     QVERIFY(seam->errors.isEmpty());
-    QCOMPARE(int(Setup.ProblemCount), othersFolder ? 37 : 10);
+    QCOMPARE(int(Setup.ProblemCount), savedOwn ? 37 : 10);
     QVERIFY(QDir::setCurrent(before));
     ::alarm(0);
 }
@@ -861,8 +906,10 @@ void TestSettingsFile::machineSetups()
         QVERIFY(seam->errors.isEmpty());
         Setup.ProblemCount = 37;
         const QByteArray saved = bytesOf(Setup);
+        QSignalSpy closed(fx->form, &TForm1::closed);
         exit();
         QCOMPARE(seam->errors, errors);
+        QCOMPARE(closed.count(), 1); // the program ends also after the error
         for (const QString &place : places)
             QCOMPARE(readAll(folders->path(place)), place == recordAt ? saved : before[place]);
         QCOMPARE(storedValue(layer, QStringLiteral("KalkoIni")),
@@ -875,9 +922,227 @@ void TestSettingsFile::machineSetups()
     }
     start();
     QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, file);
     QCOMPARE(int(Setup.ProblemCount), recordAt.isEmpty() ? 10 : 37);
     if (!file.isEmpty())
         QCOMPARE(bytesOf(Setup), readAll(file));
+}
+
+void TestSettingsFile::sharedDefaultFolder_data()
+{
+    QTest::addColumn<QString>("first");  // who makes the settings file
+    QTest::addColumn<QString>("second"); // another pupil of the same machine
+    QTest::addColumn<int>("folderMode"); // the mode of the storage folder's Default/
+    QTest::addColumn<bool>("ofGroup");   // Default/ belongs to the second user's group
+    QTest::addColumn<int>("fileMode");   // the mode the new file must have
+    QTest::newRow("sticky folder for everyone, a pupil first")
+        << "nobody" << "daemon" << 01777 << false << 0666;
+    QTest::newRow("sticky folder for everyone, root first")
+        << "root" << "nobody" << 01777 << false << 0666;
+    // A copy renamed over the file here would make it the second user's.
+    QTest::newRow("open folder without the sticky bit")
+        << "nobody" << "daemon" << 0777 << false << 0666;
+    QTest::newRow("folder of the pupils' group") << "root" << "nobody" << 0775 << true << 0664;
+}
+
+void TestSettingsFile::sharedDefaultFolder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, folderMode);
+    QFETCH(bool, ofGroup);
+    QFETCH(int, fileMode);
+    // The test's folders are the first user's; the second user has folders
+    // of their own, which see the same machine-wide store.
+    const QString base = qEnvironmentVariable("KALKO_TEST_BASE", folders->path());
+    const QString file = base + QStringLiteral("/srv/Default/Kalko.ini");
+    const QString otherFolders = base + QStringLiteral("/second");
+    const bool rootFirst = first == QLatin1String("root");
+    const QString secondFolders = rootFirst ? base : otherFolders;
+    const QStringList more{QStringLiteral("KALKO_TEST_BASE=") + base};
+    const int firstCount = 41, secondCount = 42;
+
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Two users' files can only be set up by root");
+        shareFolders();
+        writeStore(folders->machineWide(), "OdklDir=" + base.toUtf8() + "/srv");
+        const QString shared = base + QStringLiteral("/srv/Default");
+        QDir().mkpath(shared);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
+        if (ofGroup)
+            QVERIFY(::chown(QFile::encodeName(shared).constData(), 0, gidOf("nobody")) == 0);
+        if (!rootFirst) {
+            for (const QString &sub : {QStringLiteral("config"), QStringLiteral("state"),
+                                       QStringLiteral("cache"), QStringLiteral("home")}) {
+                QDir().mkpath(otherFolders + QLatin1Char('/') + sub);
+                give(otherFolders + QLatin1Char('/') + sub, "daemon");
+            }
+            QVERIFY(QFile::link(folders->machineWide(), otherFolders + QStringLiteral("/etc-xdg")));
+        }
+        QByteArray failure;
+        if (rootFirst) {
+            start();
+            QVERIFY(seam->errors.isEmpty());
+            Setup.ProblemCount = firstCount;
+            exit();
+            QVERIFY(seam->errors.isEmpty());
+        } else {
+            failure = runAgain(base, QStringLiteral("first"), more, "nobody");
+            QVERIFY2(failure.isEmpty(), failure.constData());
+        }
+        const struct stat made = statOf(file);
+        QCOMPARE(int(made.st_mode & 07777), fileMode);
+        QCOMPARE(made.st_uid, rootFirst ? uid_t(0) : uidOf("nobody"));
+        if (ofGroup)
+            QCOMPARE(made.st_gid, gidOf("nobody"));
+
+        failure = runAgain(secondFolders, QStringLiteral("second"), more,
+                           second.toLatin1().constData());
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        // Rewritten where it lies: the first user's file as it was made.
+        const struct stat kept = statOf(file);
+        QCOMPARE(kept.st_ino, made.st_ino);
+        QCOMPARE(kept.st_uid, made.st_uid);
+        QCOMPARE(kept.st_gid, made.st_gid);
+        QCOMPARE(int(kept.st_mode & 07777), fileMode);
+        QCOMPARE(int(readAll(file).size()), 132);
+
+        if (rootFirst) {
+            seam->errors.clear();
+            start();
+            QVERIFY(seam->errors.isEmpty());
+            QCOMPARE(int(Setup.ProblemCount), secondCount);
+        } else {
+            failure = runAgain(base, QStringLiteral("first again"), more, "nobody");
+            QVERIFY2(failure.isEmpty(), failure.constData());
+        }
+        return;
+    }
+
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    if (phase() == QLatin1String("first")) {
+        Setup.ProblemCount = firstCount;
+        exit();
+        QVERIFY(seam->errors.isEmpty());
+        QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), file);
+        return;
+    }
+    if (phase() == QLatin1String("first again")) {
+        QCOMPARE(int(Setup.ProblemCount), secondCount);
+        return;
+    }
+    // Where root stored the path for everyone, the record is read at once.
+    QCOMPARE(int(Setup.ProblemCount), rootFirst ? firstCount : 10);
+    Setup.ProblemCount = secondCount;
+    const QByteArray saved = bytesOf(Setup);
+    exit();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(readAll(file), saved);
+    QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), file);
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(bytesOf(Setup), saved);
+}
+
+void TestSettingsFile::plantedLocks_data()
+{
+    QTest::addColumn<QString>("beside"); // the file whose lock another user planted
+    QTest::addColumn<QString>("plant");
+    for (const char *beside : {"Kalko.ini", "Raruz.ini"}) {
+        for (const char *plant : {"fifo", "stale lock"})
+            QTest::addRow("%s.lock, %s", beside, plant) << beside << plant;
+    }
+}
+
+void TestSettingsFile::plantedLocks()
+{
+    QFETCH(QString, beside);
+    QFETCH(QString, plant);
+    // A shared storage folder, and a store that every user may write.
+    const QString shared = folders->path(QStringLiteral("srv/Default"));
+    const QString layer = folders->machineWide() + QStringLiteral("/KORVEL company");
+    const QString file = shared + QStringLiteral("/Kalko.ini");
+    const QString lock = (beside == QLatin1String("Kalko.ini") ? shared : layer) +
+                         QLatin1Char('/') + beside + QStringLiteral(".lock");
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Another user's files can only be made by root");
+        shareFolders();
+        writeStore(folders->machineWide(), "OdklDir=" + folders->path(QStringLiteral("srv")).toUtf8());
+        QDir().mkpath(shared);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(layer).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(storeFile(folders->machineWide())).constData(), 0666) == 0);
+        runAsUser("daemon", plant == QLatin1String("fifo")
+                                ? QStringLiteral("mkfifo -m 0666 '%1'").arg(lock)
+                                : QStringLiteral("printf '%1' > '%2' && touch -d '2020-01-01' '%2'")
+                                      .arg(QString::fromLatin1(DeadLock).replace(QLatin1Char('\n'), QStringLiteral("\\n")), lock));
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("exit"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        QCOMPARE(statOf(lock).st_uid, uidOf("daemon")); // left alone
+        return;
+    }
+    // A FIFO or a lock that never goes away would stop the exit for ever.
+    ::alarm(30);
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    Setup.ProblemCount = 37;
+    const QByteArray saved = bytesOf(Setup);
+    QElapsedTimer took;
+    took.start();
+    exit();
+    QVERIFY2(took.elapsed() < 3000, QByteArray::number(took.elapsed()).constData());
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(readAll(file), saved);
+    // Whichever layer takes the path, the next start finds the record.
+    seam->errors.clear();
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(bytesOf(Setup), saved);
+    ::alarm(0);
+}
+
+void TestSettingsFile::openRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("outcome");
+    // Opening a FIFO blocks until its other end is opened, unless told not to.
+    QTest::newRow("a FIFO, for reading") << "fifo" << int(O_RDONLY) << "refused";
+    QTest::newRow("a FIFO, for writing") << "fifo" << int(O_WRONLY) << "ENXIO";
+    // These open at once: only the check of what was opened refuses them.
+    QTest::newRow("a FIFO, for reading and writing") << "fifo" << int(O_RDWR) << "refused";
+    QTest::newRow("a device") << "device" << int(O_RDWR) << "refused";
+    QTest::newRow("a regular file") << "file" << int(O_RDWR) << "opened";
+}
+
+void TestSettingsFile::openRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, flags);
+    QFETCH(QString, outcome);
+    QString path = folders->path(QStringLiteral("Kalko.ini"));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/null");
+    else
+        writeFile(path, QByteArray(132, 'x'));
+    ::alarm(10); // a blocking open ends the test here
+    const OpenedFile f = OpenRegularFile(path, flags);
+    ::alarm(0);
+    const QString got = f.fd >= 0 ? QStringLiteral("opened")
+                        : f.refused ? QStringLiteral("refused")
+                        : f.error == ENXIO ? QStringLiteral("ENXIO")
+                                           : QString::number(f.error);
+    QCOMPARE(got, outcome);
+    if (f.fd >= 0) {
+        // Reads and writes after the open wait as usual.
+        QCOMPARE(::fcntl(f.fd, F_GETFL) & O_NONBLOCK, 0);
+        ::close(f.fd);
+    }
 }
 
 QTEST_MAIN(TestSettingsFile)
