@@ -23,6 +23,7 @@
 #include <csignal>
 #include <memory>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -532,8 +533,16 @@ void TestSettingsFile::leftoversAreRemoved()
         }
         kept->sort(Qt::CaseInsensitive); // as the folder lists them
     }
+    // The copy of a save that is running, held locked as a save holds it.
+    const QString running = place + QStringLiteral("/Kalko.ini.Rn5Gq1");
+    writeFile(running, QByteArray(60, 'r'));
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+    keptHere << QStringLiteral("Kalko.ini.Rn5Gq1");
+    keptHere.sort(Qt::CaseInsensitive);
     start();
     exit();
+    ::close(held);
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(filesIn(place), keptHere);
     QCOMPARE(filesIn(layer), keptInLayer);
