@@ -171,7 +171,17 @@ private:
     std::unique_ptr<ProgramFixture> fx;
 };
 
-void TestRealSeam::initTestCase() { PrepareTestApplication(); }
+void TestRealSeam::initTestCase()
+{
+    PrepareTestApplication();
+    // A run that asks for a dark desktop theme must get it: a theme that did
+    // not load would test the light desktop again and pass.
+    if (qEnvironmentVariable("GTK_THEME").endsWith(QLatin1String(":dark"))) {
+        const QPalette desktop = QApplication::palette();
+        QVERIFY2(desktop.window().color().lightness() < desktop.windowText().color().lightness(),
+                 "the desktop's dark theme is not in effect");
+    }
+}
 
 void TestRealSeam::init()
 {
