@@ -4,11 +4,11 @@
 # it, and a desktop entry, icon, metainfo and man pages under DIR/share.
 #
 # The Debian package (cpack -G DEB) holds the program and its pages in
-# /opt/kalko, where the help pages can lie beside bin/, and puts everything
-# the desktop and man(1) look for in /usr: a link /usr/bin/kalko, the
-# desktop entry, icon, metainfo, compressed man pages, the copyright file,
-# the changelog and the lintian overrides. Every one of these files belongs
-# to the package; nothing is made by maintainer scripts.
+# /usr/lib/kalko (bin/kalko with Help/ beside bin/, as the program looks for
+# them), and puts everything the desktop and man(1) look for in /usr: a
+# relative link /usr/bin/kalko, the desktop entry, icon, metainfo,
+# compressed man pages, the copyright file and the changelog. Every one of
+# these files belongs to the package; nothing is made by maintainer scripts.
 
 set(KALKO_ID example.korvel.Kalko)
 set(dist ${CMAKE_SOURCE_DIR}/dist)
@@ -44,7 +44,8 @@ foreach(pair "kalko.1;kalko.1.gz" "cs/kalko.1;kalko.cs.1.gz" "deb/changelog;chan
     list(APPEND compressed ${staged}/${target})
 endforeach()
 add_custom_target(kalko_package_files ALL DEPENDS ${compressed})
-file(CREATE_LINK /opt/kalko/bin/kalko ${staged}/kalko SYMBOLIC)
+# Relative, as Debian wants links within /usr.
+file(CREATE_LINK ../lib/kalko/bin/kalko ${staged}/kalko SYMBOLIC)
 # The system's entry finds the program through the link in /usr/bin.
 set(KALKO_EXEC kalko)
 configure_file(${dist}/${KALKO_ID}.desktop.in ${staged}/${KALKO_ID}.desktop @ONLY)
@@ -60,8 +61,6 @@ install(FILES ${staged}/kalko.1.gz DESTINATION /usr/share/man/man1 COMPONENT sys
 install(FILES ${staged}/kalko.cs.1.gz DESTINATION /usr/share/man/cs/man1 RENAME kalko.1.gz
         COMPONENT system EXCLUDE_FROM_ALL)
 install(FILES dist/deb/copyright ${staged}/changelog.gz DESTINATION /usr/share/doc/kalko
-        COMPONENT system EXCLUDE_FROM_ALL)
-install(FILES dist/deb/lintian-overrides DESTINATION /usr/share/lintian/overrides RENAME kalko
         COMPONENT system EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
@@ -81,7 +80,7 @@ and the list of wrong answers, which can be printed. A teacher chooses the
 number and the kinds of problems, the ranges of the numbers and the
 window's colours and fonts. All text in the program is Czech.]=])
 set(CPACK_PACKAGE_HOMEPAGE_URL https://www.korvel.example/)
-set(CPACK_PACKAGING_INSTALL_PREFIX /opt/kalko)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr/lib/kalko)
 # The program with its pages, and the files in /usr; not the prefix's copies.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Kalko;Unspecified;/"
                                  "${CMAKE_BINARY_DIR};Kalko;system;/")

@@ -57,7 +57,7 @@ lintian --allow-root --fail-on error,warning --display-info "$deb" "$ddeb" ||
 # Stripped, with the debug info in the dbgsym package under the build id.
 dpkg-deb -x "$deb" "$tmp/deb"
 dpkg-deb -x "$ddeb" "$tmp/ddeb"
-program=$tmp/deb/opt/kalko/bin/kalko
+program=$tmp/deb/usr/lib/kalko/bin/kalko
 readelf -S "$program" | grep -q '\.debug_info' && fail "the program still has its debug info"
 id=$(readelf -n "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
 debug=$tmp/ddeb/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug
@@ -75,6 +75,17 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep -v '^$'
 while read -r path; do
     [ -e "$path" ] || [ -L "$path" ] && echo "$path"
 done < "$tmp/contents" > "$tmp/before"
+
+# dpkg removes a folder of the package that is empty after the purge, even
+# one it did not make: base-files makes /opt without listing it, so a
+# package with a file in /opt takes an otherwise empty /opt with it. Every
+# folder of the package that is already there must belong to some package.
+dpkg-deb -c "$deb" | awk '$1 ~ /^d/ { print $6 }' | sed 's|^\./|/|; s|/$||' | grep -v '^$' > "$tmp/dirs"
+while read -r dir; do
+    [ -d "$dir" ] || continue
+    dpkg-query -S "$dir" >/dev/null 2>&1 ||
+        fail "$dir belongs to no package; purging kalko would remove it when it is empty"
+done < "$tmp/dirs"
 
 installed=yes
 # Slim images tell dpkg to leave out man pages and documents; this test
@@ -111,8 +122,8 @@ appstreamcli validate --no-net "$metainfo"
 grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $(basename "$entry")"
 
-# Started through the link, the program still finds its pages in /opt/kalko.
-sh "$here/desktop_check.sh" /usr/bin/kalko "$entry" "file:///opt/kalko/Help/Darid/Kalko/index.htm"
+# Started through the link, the program still finds its pages beside bin/.
+sh "$here/desktop_check.sh" /usr/bin/kalko "$entry" "file:///usr/lib/kalko/Help/Darid/Kalko/index.htm"
 
 dpkg_run --purge kalko || fail "dpkg --purge failed"
 installed=""
@@ -122,5 +133,9 @@ while read -r path; do
         grep -qxF "$path" "$tmp/before" || fail "$path is left behind"
     fi
 done < "$tmp/contents"
+# ... and what was there before is there still.
+while read -r path; do
+    [ -e "$path" ] || [ -L "$path" ] || fail "$path was there before the install and is gone after the purge"
+done < "$tmp/before"
 ls /var/lib/dpkg/info/kalko.* >/dev/null 2>&1 && fail "dpkg still keeps files of kalko"
 echo "package: built, lintian clean, installed, used and purged"
