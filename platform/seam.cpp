@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -15,9 +17,27 @@ namespace {
 // The boxes' button texts are given word for word: Qt's Czech translation,
 // loaded for its dialogs, would otherwise turn "&Yes" into "&Ano".
 class DesktopSeam final : public Seam {
+    // A short text makes a box too narrow for the window manager to show its
+    // caption beside the title bar's icon and buttons ("Kalko" became
+    // "..."). Qt leaves only 50 pixels for those; the box keeps room for
+    // them, the caption set in a title bar's bold type.
+    static void keepCaptionWhole(QMessageBox &box)
+    {
+        auto *grid = qobject_cast<QGridLayout *>(box.layout());
+        if (!grid)
+            return;
+        QFont title = box.font();
+        title.setBold(true);
+        const QFontMetrics metrics(title);
+        const int width = metrics.horizontalAdvance(box.windowTitle()) + 9 * metrics.height();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
     static void okBox(QMessageBox::Icon icon, const QString &text)
     {
         QMessageBox box(icon, QApplication::applicationDisplayName(), text);
+        keepCaptionWhole(box);
         QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
@@ -32,6 +52,7 @@ public:
     bool confirm(const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Question, caption, text);
+        keepCaptionWhole(box);
         QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
         box.setDefaultButton(yes);

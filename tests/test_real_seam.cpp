@@ -38,6 +38,8 @@ struct Seen {
     QString defaultButton;
     QString escapeButton;
     bool outlivedItsKey = false; // still up after the key that answers it
+    int width = 0;
+    int captionNeeds = 0; // the width at which a title bar shows the caption whole
 };
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
@@ -60,6 +62,17 @@ Seen look(QWidget *window)
     Seen seen;
     seen.shown = true;
     seen.caption = window->windowTitle();
+    // A title bar holds an icon and three buttons besides the caption, in
+    // bold type, each about as wide as the bar is high: at least a line and
+    // its padding, or the window manager's frame above the window where
+    // that is higher.
+    seen.width = window->width();
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    const int frameTop = window->geometry().y() - window->frameGeometry().y();
+    const int bar = std::max(frameTop, title.height() + 6);
+    seen.captionNeeds = title.horizontalAdvance(seen.caption) + 6 * bar;
     auto note = [&seen](const QWidget *w, const QString &text) {
         if (text.isEmpty() || !w->isVisible())
             return;
@@ -197,11 +210,12 @@ void TestRealSeam::cleanup()
     fx.reset();
 }
 
-enum class Box { AnswerError, Message, Closing };
+enum class Box { AnswerError, Error, Message, Closing };
 
 void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
 {
     QTest::addColumn<Box>("box");
+    QTest::addColumn<QString>("typed"); // the answer, for an answer's error box
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
@@ -215,17 +229,29 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
     const QStringList yesNo{QStringLiteral("&Yes"), QStringLiteral("&No")};
     const QString bad = QStringLiteral("'5-' is not a valid integer value.");
     const QString question = QStringLiteral("Opavdu si přeješ skončit?");
-    QTest::newRow("error box, Enter") << Box::AnswerError << Qt::Key_Return << "Kalko" << bad
-                                      << QMessageBox::Critical << ok << "OK" << "OK" << false;
-    QTest::newRow("error box, Escape") << Box::AnswerError << Qt::Key_Escape << "Kalko" << bad
-                                       << QMessageBox::Critical << ok << "OK" << "OK" << false;
+    const QString none;
+    QTest::newRow("error box, Enter") << Box::AnswerError << "5-" << Qt::Key_Return << "Kalko"
+                                      << bad << QMessageBox::Critical << ok << "OK" << "OK"
+                                      << false;
+    QTest::newRow("error box, Escape") << Box::AnswerError << "5-" << Qt::Key_Escape << "Kalko"
+                                       << bad << QMessageBox::Critical << ok << "OK" << "OK"
+                                       << false;
+    // However long the answer, its box stays one that can be read.
+    QTest::newRow("error box, five million digits")
+        << Box::AnswerError << QString(5'000'000, QLatin1Char('7')) << Qt::Key_Return << "Kalko"
+        << QStringLiteral("'%1…' is not a valid integer value.").arg(QString(40, QLatin1Char('7')))
+        << QMessageBox::Critical << ok << "OK" << "OK" << false;
+    // A short text, and the caption still shows whole.
+    QTest::newRow("narrow error box") << Box::Error << none << Qt::Key_Return << "Kalko"
+                                      << "Disk full." << QMessageBox::Critical << ok << "OK"
+                                      << "OK" << false;
     QTest::newRow("message box")
-        << Box::Message << Qt::Key_Return << "Kalko" << "Internet Explorer is not instaled."
+        << Box::Message << none << Qt::Key_Return << "Kalko" << "Internet Explorer is not instaled."
         << QMessageBox::NoIcon << ok << "OK" << "OK" << false;
-    QTest::newRow("closing, Enter is Yes") << Box::Closing << Qt::Key_Return << "Confirm"
+    QTest::newRow("closing, Enter is Yes") << Box::Closing << none << Qt::Key_Return << "Confirm"
                                            << question << QMessageBox::Question << yesNo << "&Yes"
                                            << "&No" << true;
-    QTest::newRow("closing, Escape is No") << Box::Closing << Qt::Key_Escape << "Confirm"
+    QTest::newRow("closing, Escape is No") << Box::Closing << none << Qt::Key_Escape << "Confirm"
                                            << question << QMessageBox::Question << yesNo << "&Yes"
                                            << "&No" << false;
 }
@@ -233,6 +259,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
 void TestRealSeam::boxesKeepTheirPrescribedTexts()
 {
     QFETCH(Box, box);
+    QFETCH(QString, typed);
     QFETCH(Qt::Key, key);
     TForm1 *form = fx->form;
     QSignalSpy closed(form, &TForm1::closed);
@@ -243,10 +270,13 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts()
         case Box::AnswerError: {
             form->ZK1Click();
             auto *edit = form->findChild<AnswerEdit *>("Edit1");
-            edit->setText(QStringLiteral("5-"));
+            edit->setText(typed);
             QTest::keyClick(edit, Qt::Key_Return);
             break;
         }
+        case Box::Error:
+            ShowError(QStringLiteral("Disk full"));
+            break;
         case Box::Message:
             Seam::instance().messageBox(QStringLiteral("Internet Explorer is not instaled."));
             break;
@@ -264,9 +294,11 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts()
     QTEST(seen.defaultButton, "defaultButton");
     QTEST(seen.escapeButton, "escapeButton");
     QVERIFY2(seen.cutOff.isEmpty(), qPrintable(seen.cutOff.join(u'|')));
+    QVERIFY2(seen.width >= seen.captionNeeds,
+             qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.captionNeeds)));
     QTEST(!closed.isEmpty(), "closed");
     if (box == Box::AnswerError) // the answer waits to be corrected
-        QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->text(), QStringLiteral("5-"));
+        QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->text(), typed);
 }
 
 enum class Window { ColourPicker, FontPicker, PrintDialog, AnswerMenu };
