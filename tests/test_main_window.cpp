@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 class TestMainWindow : public QObject {
@@ -29,6 +31,7 @@ private slots:
     void divisionAnswersAndTheirLines();
     void malformedAnswerChangesNothing_data();
     void malformedAnswerChangesNothing();
+    void longAnswerTakesTimeLinearInItsLength();
     void keyFilterAndEnterWhileDisabled();
     void typingBehindTheCoverAnswersNothing();
     void enablingRuleForDivision();
@@ -221,9 +224,16 @@ void TestMainWindow::malformedAnswerChangesNothing_data()
     QTest::newRow("1-2") << "1-2" << "'1-2' is not a valid integer value.";
     QTest::newRow("beyond 32 bits") << "99999999999"
                                     << "'99999999999' is not a valid integer value.";
+    // However long the answer, the box quotes no more than 40 characters.
+    const QString cut = QStringLiteral("'%1…' is not a valid integer value.");
+    const QString longest(40, QLatin1Char('8'));
+    QTest::newRow("longest quoted whole")
+        << longest << QStringLiteral("'%1' is not a valid integer value.").arg(longest);
+    QTest::newRow("one more, cut") << longest + QLatin1Char('9') << cut.arg(longest);
     QTest::newRow("100000 digits pasted")
-        << QString(100000, QLatin1Char('7'))
-        << QStringLiteral("'%1…' is not a valid integer value.").arg(QString(40, QLatin1Char('7')));
+        << QString(100000, QLatin1Char('7')) << cut.arg(QString(40, QLatin1Char('7')));
+    QTest::newRow("five million digits pasted")
+        << QString(5'000'000, QLatin1Char('7')) << cut.arg(QString(40, QLatin1Char('7')));
 }
 
 void TestMainWindow::malformedAnswerChangesNothing()
@@ -247,6 +257,42 @@ void TestMainWindow::malformedAnswerChangesNothing()
     QCOMPARE(edit1->text(), typed);
     QVERIFY(ok->isEnabled());
     QCOMPARE(wrongAnswers().size(), 1);
+}
+
+void TestMainWindow::longAnswerTakesTimeLinearInItsLength()
+{
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    // From the paste to the error box: the enabling rule, the box drawn,
+    // the conversion and the message. The best of three runs, so that a
+    // moment of a busy machine does not count.
+    auto handle = [&](qsizetype length) {
+        const QString digits(length, QLatin1Char('7'));
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            edit1->clear();
+            seam->errors.clear();
+            QElapsedTimer timer;
+            timer.start();
+            edit1->setText(digits);
+            edit1->repaint();
+            QTest::keyClick(edit1, Qt::Key_Return);
+            best = std::min(best, timer.nsecsElapsed());
+            if (seam->errors.size() != 1)
+                return qint64(-1);
+        }
+        return best;
+    };
+    const qint64 one = handle(1'000'000);
+    const qint64 four = handle(4'000'000);
+    QVERIFY(one > 0 && four > 0);
+    // Four times the length takes about four times as long when the cost is
+    // linear, sixteen times when it is quadratic; the factor between leaves
+    // room for a machine that is busy with other work.
+    QVERIFY2(four < 8 * one, qPrintable(QStringLiteral("%1 ms for 1 M digits, %2 ms for 4 M")
+                                            .arg(one / 1'000'000)
+                                            .arg(four / 1'000'000)));
+    QCOMPARE(Exam.AnsweredCount, 0);
 }
 
 void TestMainWindow::keyFilterAndEnterWhileDisabled()

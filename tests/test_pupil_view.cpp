@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -37,8 +36,6 @@ private slots:
     void verdictCoversTheSummary();
     void inputMethodsPassOnlyWhatKeysMay_data();
     void inputMethodsPassOnlyWhatKeysMay();
-    void longAnswerIsQuotedByItsBeginning_data();
-    void longAnswerIsQuotedByItsBeginning();
     void menuPicturesComeFromTheTheme();
     void evaluationCaptionsShareOneSize();
     void aboutBoxShowsEveryTextWhole();
@@ -190,35 +187,6 @@ void TestPupilView::inputMethodsPassOnlyWhatKeysMay()
     QCoreApplication::sendEvent(edit1, &committed);
     QCOMPARE(edit1->text(), result);
     QCOMPARE(find<QPushButton>("Button1")->isEnabled(), IsAcceptableAnswer(result));
-}
-
-void TestPupilView::longAnswerIsQuotedByItsBeginning_data()
-{
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("quoted");
-    const QString longest(LongestQuotedAnswer, QLatin1Char('8'));
-    QTest::newRow("short, whole") << "1-2" << "1-2";
-    QTest::newRow("longest quoted whole") << longest << longest;
-    QTest::newRow("one more, cut")
-        << longest + QLatin1Char('9') << longest + QChar(0x2026);
-    QTest::newRow("five million digits")
-        << QString(5'000'000, QLatin1Char('7'))
-        << QString(LongestQuotedAnswer, QLatin1Char('7')) + QChar(0x2026);
-}
-
-void TestPupilView::longAnswerIsQuotedByItsBeginning()
-{
-    QFETCH(QString, pasted);
-    QFETCH(QString, quoted);
-    start();
-    auto *edit1 = find<AnswerEdit>("Edit1");
-    edit1->setText(pasted); // as pasted: judged by the enabling rule alone
-    QVERIFY(find<QPushButton>("Button1")->isEnabled());
-    QTest::keyClick(edit1, Qt::Key_Return);
-    QCOMPARE(fx->seam.errors,
-             QStringList{QStringLiteral("'%1' is not a valid integer value.").arg(quoted)});
-    QCOMPARE(Exam.AnsweredCount, 0);
-    QCOMPARE(edit1->text().size(), pasted.size());
 }
 
 void TestPupilView::menuPicturesComeFromTheTheme()
