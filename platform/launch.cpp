@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QUrl>
+#include <csignal>
 
 namespace {
 
@@ -36,6 +37,9 @@ void LaunchUrl(const QUrl &url, std::function<void()> whenFailed)
     // a pipe nobody reads could stall them.
     launcher->setProcessChannelMode(QProcess::ForwardedChannels);
     launcher->setStandardInputFile(QProcess::nullDevice());
+    // The program ignores the file-size signal for itself; the browser gets
+    // the default, as when started from the desktop.
+    launcher->setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
     QObject::connect(launcher, &QProcess::errorOccurred, launcher,
                      [launcher, whenFailed](QProcess::ProcessError error) {
                          if (error == QProcess::FailedToStart)

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
+#include <csignal>
 
 class TestHelp : public QObject {
     Q_OBJECT
@@ -188,6 +189,8 @@ void TestHelp::launcherExitStatusIsSeen()
         script.write(QStringLiteral("#!/bin/sh\n"
                                     // whole or not at all: the test reads it once it is there
                                     "printf '%s\\n' \"$1\" > '%1/asked.part'\n"
+                                    // the signals it was started with ignoring
+                                    "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '%1/ignored'\n"
                                     "mv '%1/asked.part' '%1/asked'\n"
                                     "i=0\n"
                                     "while [ ! -e '%1/go' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
@@ -215,6 +218,13 @@ void TestHelp::launcherExitStatusIsSeen()
         QVERIFY(asked.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(asked.readAll()).trimmed(),
                  QUrl::fromLocalFile(mainPage()).toString());
+        // The program ignores the file-size signal; what it starts does not.
+        QFile ignored(dir + QStringLiteral("/ignored"));
+        QVERIFY(ignored.open(QIODevice::ReadOnly));
+        bool read = false;
+        const qulonglong mask = ignored.readAll().trimmed().toULongLong(&read, 16);
+        QVERIFY(read);
+        QCOMPARE(mask & (1ULL << (SIGXFSZ - 1)), 0ULL);
         QFile(dir + QStringLiteral("/go")).open(QIODevice::WriteOnly);
     }
     QTRY_VERIFY(!LaunchersRunning());
