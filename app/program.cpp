@@ -2,6 +2,7 @@
 
 #include "about/about_box.h"
 #include "app/main_window.h"
+#include "platform/czech_supplement.h"
 #include "settings/settings_dialog.h"
 #include "settings/setup.h"
 
@@ -44,4 +45,6 @@ void PrepareApplication(QApplication &app)
     if (czech->load(QStringLiteral("qtbase_cs"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(czech);
+    // Asked before Qt's translation, for the texts it lacks.
+    app.installTranslator(new CzechSupplement(&app));
 }

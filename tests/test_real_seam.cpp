@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -111,12 +114,25 @@ Seen look(QWidget *window)
     return seen;
 }
 
-// Looks at the next modal window or menu once it is up, then presses `key`
-// in it. A window that never answers is closed after a while, so a fault
-// fails the test instead of hanging it.
+// What is done with a window once it has been looked at.
+using Answer = std::function<void(QWidget *, Seen &)>;
+
+Answer pressing(Qt::Key key)
+{
+    return [key](QWidget *w, Seen &) {
+        QWidget *target = w->focusWidget() ? w->focusWidget() : w;
+        QTest::keyClick(target, key);
+    };
+}
+
+// Looks at the next modal window or menu once it is up (not `under`, the one
+// it is opened from), then answers it. A window that never answers is closed
+// after a while, so a fault fails the test instead of hanging it.
 class Answerer : public QObject {
 public:
-    Answerer(Qt::Key key, Seen &seen) : key(key), seen(seen)
+    Answerer(Qt::Key key, Seen &seen) : Answerer(pressing(key), seen) {}
+    Answerer(Answer answer, Seen &seen, const QWidget *under = nullptr)
+        : answer(std::move(answer)), seen(seen), under(under)
     {
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, &Answerer::tryAnswer);
@@ -130,7 +146,7 @@ private:
         QWidget *w = QApplication::activePopupWidget();
         if (!w)
             w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) {
+        if (!w || !w->isVisible() || w == under) {
             if (watchdog.hasExpired(10000))
                 poll.stop();
             return;
@@ -138,11 +154,13 @@ private:
         if (!seen.shown) {
             seen = look(w);
             shoot(w);
-            QWidget *target = w->focusWidget() ? w->focusWidget() : w;
-            QTest::keyClick(target, key);
+            // The answer may open windows of its own, answered by others.
+            poll.stop();
+            answer(w, seen);
+            poll.start();
             return;
         }
-        // Still up after its key: close it, the test fails.
+        // Still up after its answer: close it, the test fails.
         seen.outlivedItsKey = true;
         if (auto *dialog = qobject_cast<QDialog *>(w))
             dialog->reject();
@@ -161,11 +179,67 @@ private:
         w->grab().save(QStringLiteral("%1/%2-%3x.png").arg(folder, name).arg(w->devicePixelRatioF()));
     }
 
-    Qt::Key key;
+    Answer answer;
     Seen &seen;
+    const QWidget *under;
     QTimer poll;
     QElapsedTimer watchdog;
 };
+
+void lookFurther(Seen &seen, const Seen &more)
+{
+    seen.texts << more.texts;
+    seen.cutOff << more.cutOff;
+}
+
+// Every page of the window's tabs, each looked at while it is shown.
+void lookAtEveryTab(QWidget *w, Seen &seen)
+{
+    for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            lookFurther(seen, look(w));
+        }
+    }
+}
+
+// Opens the window `button` opens from `w`, looks at it (every tab) and
+// closes it by Escape.
+void lookThrough(QWidget *w, QAbstractButton *button, Seen &seen)
+{
+    QVERIFY(button);
+    Seen further;
+    {
+        Answerer answerer(
+            [](QWidget *opened, Seen &s) {
+                lookAtEveryTab(opened, s);
+                pressing(Qt::Key_Escape)(opened, s);
+            },
+            further, w);
+        button->click(); // returns when the window is closed
+    }
+    QVERIFY2(further.shown, qPrintable(button->objectName()));
+    QVERIFY(!further.outlivedItsKey);
+    lookFurther(seen, further);
+}
+
+// The print dialog with its options shown on every tab, its printer's
+// properties and, for printing to a file (there on every machine), the
+// output file's chooser.
+void lookThroughPrintDialog(QWidget *w, Seen &seen)
+{
+    auto *printers = w->findChild<QComboBox *>(QStringLiteral("printers"));
+    QVERIFY(printers);
+    printers->setCurrentIndex(printers->count() - 1);
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        if (b->text().endsWith(QLatin1String(">>")))
+            b->click();
+    }
+    lookAtEveryTab(w, seen);
+    lookThrough(w, w->findChild<QPushButton *>(QStringLiteral("properties")), seen);
+    lookThrough(w, w->findChild<QToolButton *>(QStringLiteral("fileBrowser")), seen);
+    pressing(Qt::Key_Escape)(w, seen);
+}
 
 } // namespace
 
@@ -321,9 +395,17 @@ void TestRealSeam::standardWindowsSpeakCzech_data()
                        "Pře&škrtnout", "&Podtrhnout", "OK", "Storno"}
         << QStringList{"&Font", "Font st&yle", "&Size", "Effects", "Sample", "Stri&keout",
                        "&Underline", "Cancel"};
-    QTest::newRow("print dialog") << Window::PrintDialog << "Tisk"
-                                  << QStringList{"&Tisk", "Zrušit", "&Nastavení >>"}
-                                  << QStringList{"&Print", "Cancel", "&Options >>", "Print"};
+    // With its options, its printer's properties and the output file's chooser.
+    QTest::newRow("print dialog")
+        << Window::PrintDialog << "Tisk"
+        << QStringList{"&Tisk", "Zrušit", "&Nastavení >>", "Počet exemplářů", "Stránky",
+                       "Oboustranný tisk", "Vypnuto", "Vazba na delší straně",
+                       "Vazba na kratší straně", "&Vlastnosti", "Strana", "Pokročilé",
+                       "Hledat v:", "Název &souboru:", "&Uložit"}
+        << QStringList{"&Print", "Cancel", "&Options >>", "Print", "Copies", "Options", "Pages",
+                       "Double Sided Printing", "Off", "Long side binding",
+                       "Short side binding", "&Properties", "Page", "Advanced", "Look in:",
+                       "File &name:", "&Save"};
     QTest::newRow("answer box menu")
         << Window::AnswerMenu << QString() << QStringList{"&Zpět", "&Vložit", "Vybrat vše"}
         << QStringList{"&Undo", "&Paste", "Select All"};
@@ -338,7 +420,9 @@ void TestRealSeam::standardWindowsSpeakCzech()
     TForm2 *dialog = fx->program->Form2.get();
     Seen seen;
     {
-        Answerer answerer(Qt::Key_Escape, seen);
+        Answerer answerer(window == Window::PrintDialog ? Answer(lookThroughPrintDialog)
+                                                        : pressing(Qt::Key_Escape),
+                          seen);
         switch (window) {
         case Window::ColourPicker:
             form->NSClick();
