@@ -39,6 +39,9 @@ void PrepareApplication(QApplication &app)
     app.setOrganizationName(QStringLiteral("KORVEL company"));
     app.setWindowIcon(QIcon(QStringLiteral(":/kalko/kalko.svg")));
     RegisterFontSubstitutions();
+    // Qt's own dialogs everywhere, not the desktop's (GTK's colour and file
+    // choosers on GNOME): those speak the session's language, not Czech.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // Kalko speaks Czech whatever the locale says, and so must Qt's own
     // windows: the colour, font and print dialogs, the edit boxes' menus.
     auto *czech = new QTranslator(&app);

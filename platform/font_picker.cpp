@@ -162,8 +162,7 @@ TFont FontPicker::chosen() const
 
 void FontPicker::pickColor()
 {
-    const QColor c = QColorDialog::getColor(ColorToQColor(current.color), this, QString(),
-                                            QColorDialog::DontUseNativeDialog);
+    const QColor c = QColorDialog::getColor(ColorToQColor(current.color), this);
     if (c.isValid()) {
         current.color = QColorToColor(c);
         showColor();

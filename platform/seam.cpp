@@ -63,10 +63,7 @@ public:
 
     std::optional<QColor> pickColor(const QColor &initial, QWidget *parent) override
     {
-        // Qt's own picker, not the desktop's: that one speaks the session's
-        // language, not Czech.
-        const QColor c =
-            QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
+        const QColor c = QColorDialog::getColor(initial, parent);
         if (!c.isValid())
             return std::nullopt;
         return c;
