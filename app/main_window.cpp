@@ -185,7 +185,12 @@ void TForm1::buildClientArea()
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Button1);
 
-    StatusBar1 = named(new QStatusBar(Client), "StatusBar1");
+    // The bar shows no text, but it measures its font to size its grip: the
+    // menu's is loaded already, the window's would be loaded for nothing.
+    // Made outside the window, it never measures the window's.
+    StatusBar1 = named(new QStatusBar, "StatusBar1");
+    StatusBar1->setFont(MainMenu1->font());
+    StatusBar1->setParent(Client);
     StatusBar1->setFixedHeight(19);
 
     Panel4 = named(new QLabel(QStringLiteral("Kalko"), Client), "Panel4");

@@ -1,5 +1,6 @@
 #include "app/menu_icons.h"
 
+#include <QIconEngine>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
@@ -66,11 +67,61 @@ private:
     }
 };
 
+// Looks the picture up only when it is first drawn or asked about: most of
+// the menus' pictures are never seen in a run, and looking them up in the
+// theme and reading the program's own pictures would slow the start.
+class PictureOnFirstUse : public QIconEngine {
+public:
+    explicit PictureOnFirstUse(const QString &themeName) : name(themeName) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override
+    {
+        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return picture().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().availableSizes(mode, state);
+    }
+    QString iconName() override { return picture().name(); }
+    // There is always a picture: the program's own when the theme has none.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("PictureOnFirstUse"); }
+    QIconEngine *clone() const override { return new PictureOnFirstUse(*this); }
+
+private:
+    const QIcon &picture()
+    {
+        if (!found) {
+            found = true;
+            resolved = QIcon::fromTheme(name, QIcon(QStringLiteral(":/kalko/%1.svg").arg(name)));
+        }
+        return resolved;
+    }
+
+    QString name;
+    bool found = false;
+    QIcon resolved;
+};
+
 } // namespace
 
 QIcon MenuIcon(const QString &themeName)
 {
-    return QIcon::fromTheme(themeName, QIcon(QStringLiteral(":/kalko/%1.svg").arg(themeName)));
+    return QIcon(new PictureOnFirstUse(themeName));
 }
 
 void ShowIconsBesideCaptions(QMenuBar *bar)
