@@ -141,7 +141,14 @@ QPalette darkDesktop()
     return p;
 }
 
-enum class Record { Default, DarkBackgrounds, LightBackgrounds, FontColours, ZeroBytes };
+enum class Record {
+    Default,
+    DarkBackgrounds,
+    LightBackgrounds,
+    FontColours,
+    ZeroBytes,
+    BackgroundsPicked
+};
 
 } // namespace
 
@@ -235,6 +242,7 @@ void TestContrast::everyTextIsLegible_data()
         {"light backgrounds chosen", Record::LightBackgrounds},
         {"font colours chosen", Record::FontColours},
         {"132 zero bytes", Record::ZeroBytes},
+        {"dark backgrounds picked in the dialog", Record::BackgroundsPicked},
     };
     for (bool dark : {false, true}) {
         for (const auto &[name, record] : records)
@@ -271,6 +279,8 @@ void TestContrast::everyTextIsLegible()
         break;
     case Record::ZeroBytes:
         std::memset(static_cast<void *>(&Setup), 0, sizeof Setup);
+        break;
+    case Record::BackgroundsPicked: // below, in the open dialog
         break;
     }
     // As the first paint applies a stored record.
@@ -331,6 +341,16 @@ void TestContrast::everyTextIsLegible()
 
     form->NSClick();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (record == Record::BackgroundsPicked) {
+        // The preview's texts are resolved again on the colours just picked.
+        fx.seam.colorAnswer = QColor(0x20, 0x30, 0x60);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        fx.seam.colorAnswer = QColor(0x30, 0x30, 0x30);
+        QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+        QCOMPARE(dialog->Panel1->palette().color(QPalette::Window), QColor(0x20, 0x30, 0x60));
+        QCOMPARE(dialog->Memo1->palette().color(QPalette::Base), QColor(0x30, 0x30, 0x30));
+        QTest::qWait(20);
+    }
     legible(dialog->Label6, "preview Label6");
     legible(dialog->Label7, "preview Label7");
     legible(dialog->Memo1->viewport(), "preview Memo1");
