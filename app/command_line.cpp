@@ -2,6 +2,9 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The options QGuiApplication and QApplication take from the command line;
@@ -13,6 +16,8 @@ const char *const qtOptionsWithValue[] = {
     "visual",      "ncols",        "cmap",      "qmljsdebugger",
 };
 const char *const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+const QStringList ownFlags{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
+                           QStringLiteral("version")};
 
 const QString helpText = QStringLiteral(
     "Použití: kalko [volby]\n"
@@ -37,6 +42,26 @@ QString asTyped(const QStringList &arguments, const QString &name)
             return argument.section(QLatin1Char('='), 0, 0);
     }
     return name;
+}
+
+// An option that takes no value, given one ("--version=3"), as typed
+// without the value; empty if there is none.
+QString flagWithValue(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('=')))
+            continue;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        QString bare = typed;
+        while (bare.startsWith(QLatin1Char('-')))
+            bare.remove(0, 1);
+        const auto isBare = [&bare](const char *name) { return bare == QLatin1String(name); };
+        if (ownFlags.contains(bare) || std::any_of(std::begin(qtFlags), std::end(qtFlags), isBare))
+            return typed;
+    }
+    return {};
 }
 
 } // namespace
@@ -67,6 +92,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             refuse(QStringLiteral("neznámá volba „%1“").arg(asTyped(arguments, unknown.first())));
+        } else if (const QString flag = flagWithValue(arguments); !flag.isEmpty()) {
+            refuse(QStringLiteral("volba „%1“ nepřijímá hodnotu").arg(flag));
         } else {
             // The only other fault: the last option lacks the value it takes.
             refuse(QStringLiteral("volbě „%1“ chybí hodnota").arg(arguments.last()));

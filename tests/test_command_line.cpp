@@ -40,6 +40,17 @@ void TestCommandLine::answersWithoutAWindow_data()
         << "kalko: nadbytečný argument „soubor.txt“" + hint;
     QTest::newRow("a missing value")
         << QStringList{"-style"} << "C" << 2 << "" << "kalko: volbě „-style“ chybí hodnota" + hint;
+    QTest::newRow("a value for --version")
+        << QStringList{"--version=3"} << "C" << 2 << ""
+        << "kalko: volba „--version“ nepřijímá hodnotu" + hint;
+    QTest::newRow("a value for --help")
+        << QStringList{"--help=x"} << "cs_CZ.UTF-8" << 2 << ""
+        << "kalko: volba „--help“ nepřijímá hodnotu" + hint;
+    QTest::newRow("a value for -v")
+        << QStringList{"-v=1"} << "C" << 2 << "" << "kalko: volba „-v“ nepřijímá hodnotu" + hint;
+    QTest::newRow("a value for Qt's flag, then a missing value")
+        << QStringList{"-reverse=1", "-style"} << "C" << 2 << ""
+        << "kalko: volba „-reverse“ nepřijímá hodnotu" + hint;
 }
 
 void TestCommandLine::answersWithoutAWindow()
