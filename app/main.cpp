@@ -18,9 +18,6 @@ int main(int argc, char *argv[])
         return command.exitCode;
     }
 
-    // Docks and Wayland compositors find the desktop entry by this name; X
-    // window managers match its StartupWMClass to the window class "Kalko".
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvel.Kalko"));
     QApplication app(argc, argv);
     PrepareApplication(app);
     // The main window decides when the program ends, whatever else is open.

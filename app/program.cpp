@@ -38,6 +38,9 @@ void PrepareApplication(QApplication &app)
     app.setApplicationName(QStringLiteral("Kalko"));
     app.setOrganizationName(QStringLiteral("KORVEL company"));
     app.setWindowIcon(QIcon(QStringLiteral(":/kalko/kalko.svg")));
+    // Docks and Wayland compositors find the desktop entry by this name; X
+    // window managers match its StartupWMClass to the window class "Kalko".
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvel.Kalko"));
     RegisterFontSubstitutions();
     // Qt's own dialogs everywhere, not the desktop's (GTK's colour and file
     // choosers on GNOME): those speak the session's language, not Czech.

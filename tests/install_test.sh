@@ -19,6 +19,9 @@ desktop=$prefix/share/applications/example.korvel.Kalko.desktop
 desktop-file-validate "$desktop"
 grep -qx "Exec=$prefix/bin/kalko" "$desktop" || { echo "Exec does not name the installed program"; exit 1; }
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/example.korvel.Kalko.metainfo.xml"
+# Each man page in its own language.
+grep -qx '\.SH NAME' "$prefix/share/man/man1/kalko.1" || { echo "man1/kalko.1 is not the English page"; exit 1; }
+grep -qx '\.SH JMÉNO' "$prefix/share/man/cs/man1/kalko.1" || { echo "cs/man1/kalko.1 is not the Czech page"; exit 1; }
 # The man pages must format without a warning (-k: they are UTF-8).
 for page in man1/kalko.1 cs/man1/kalko.1; do
     warnings=$(groff -k -man -Tutf8 -ww -z "$prefix/share/man/$page" 2>&1)

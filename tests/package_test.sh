@@ -63,7 +63,14 @@ id=$(readelf -n "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
 debug=$tmp/ddeb/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug
 [ -n "$id" ] && [ -f "$debug" ] || fail "no debug file for build id '$id' in $(basename "$ddeb")"
 readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "the debug file holds no debug info"
-dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "Depends lacks Qt's translations"
+# What the program needs at run time beyond the libraries it links: the SVG
+# plugins for its icons, Qt's Czech translation, the fonts its face names
+# are mapped to; and those libraries, as dpkg-shlibdeps finds them.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for package in libqt6svg6 qt6-translations-l10n fonts-liberation \
+               libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+    echo "$depends" | grep -qxF "$package" || fail "Depends lacks $package: $(dpkg-deb -f "$deb" Depends)"
+done
 dpkg-deb -f "$deb" Recommends | grep -q 'xdg-utils' || fail "Recommends lacks xdg-utils"
 
 # No maintainer scripts: nothing on the system that dpkg does not know of.
@@ -106,6 +113,12 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kalko --version)
 [ "$(man -w kalko)" = /usr/share/man/man1/kalko.1.gz ] || fail "man -w kalko: '$(man -w kalko)'"
 [ "$(LC_ALL=C.UTF-8 man -L cs -w kalko)" = /usr/share/man/cs/man1/kalko.1.gz ] ||
     fail "the Czech man page is not found"
+# Each page in its own language: a page installed under the other name
+# would be found as well.
+[ "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -L cs kalko 2>/dev/null | grep -A1 '^JMÉNO' | tail -n 1)" = \
+  "       kalko - zkoušení žáků z jednoduchých příkladů" ] || fail "the Czech man page is not in Czech"
+[ "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -L en kalko 2>/dev/null | grep -A1 '^NAME' | tail -n 1)" = \
+  "       kalko - examines pupils in elementary arithmetic" ] || fail "the English man page is not in English"
 for lang in en cs; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -L "$lang" --warnings=w kalko 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man -L $lang kalko: $warnings"
