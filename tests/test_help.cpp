@@ -282,7 +282,9 @@ void TestHelp::pagesKeepShortWordsWithTheNext_data()
 }
 
 // Czech typesetting: a one-letter preposition or conjunction never ends a
-// line, and large numbers are grouped by threes with a no-break space.
+// line, large numbers are grouped by threes with a no-break space, a number
+// keeps its % sign and the "až" of a range, a division example its colon,
+// and a path its spaces.
 void TestHelp::pagesKeepShortWordsWithTheNext()
 {
     QFETCH(QString, page);
@@ -291,6 +293,14 @@ void TestHelp::pagesKeepShortWordsWithTheNext()
     QString text = QString::fromUtf8(file.readAll());
     const qsizetype body = text.indexOf(QLatin1String("<body>"));
     QVERIFY(body > 0);
+    QStringList found;
+    // A path is one unit: a space inside it must not break the line.
+    const QRegularExpression code(QStringLiteral("<code>([^<]*)</code>"));
+    for (auto it = code.globalMatch(text); it.hasNext();) {
+        const QString path = it.next().captured(1);
+        if (path.contains(QRegularExpression(QStringLiteral("[ \\t\\n]"))))
+            found << path;
+    }
     // Key names such as Ctrl+K are no words.
     text = text.mid(body)
                .replace(QRegularExpression(QStringLiteral("<kbd>[^<]*</kbd>")), QStringLiteral("Ctrl"))
@@ -299,8 +309,10 @@ void TestHelp::pagesKeepShortWordsWithTheNext()
     const QRegularExpression faults(QStringLiteral(
         "(?<![\\p{L}\\p{N}])[ksvzouaiKSVZOUAI][ \\t\\n]" // a short word, then a breaking space
         "|\\d{5,}"                                       // 10000 written ungrouped
-        "|\\d[ \\n]\\d{3}(?!\\d)"));                  // 44 500 grouped by a breaking space
-    QStringList found;
+        "|\\d[ \\n]\\d{3}(?!\\d)"                        // 44 500 grouped by a breaking space
+        "|\\d[ \\t\\n]%"                                 // 80 % parted from its number
+        "|\\d[ \\t\\n]až(?!\\p{L})"                      // 1 až 3998 broken after the 1
+        "|[ \\t\\n]:|\u00a0:[ \\t\\n]"));                // −17 : 5 broken around the sign
     for (auto it = faults.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         found << text.mid(std::max<qsizetype>(0, m.capturedStart() - 12), m.capturedLength() + 24)
