@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -152,6 +153,13 @@ private:
             return;
         }
         if (!seen.shown) {
+            // Looked at once it is on the screen and laid out: on a busy
+            // machine the first poll can come before the window system has
+            // shown it at its size.
+            const bool onScreen = w->windowHandle() && w->windowHandle()->isExposed();
+            if (!onScreen && !watchdog.hasExpired(5000))
+                return;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             seen = look(w);
             shoot(w);
             // The answer may open windows of its own, answered by others.

@@ -30,15 +30,30 @@ done
 [ -s "$session/display" ] || { echo "xsession: the X server did not start"; exit 1; }
 DISPLAY=:$(head -n 1 "$session/display")
 export DISPLAY
+# On a busy machine the server may name its display a moment before a
+# client gets through: wait until one does.
+for i in $(seq 200); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.05
+done
 
 # openbox keeps its own files in the session's folder, never the real home.
-HOME="$session" XDG_CONFIG_HOME="$session/config" XDG_CACHE_HOME="$session/cache" \
-    openbox --sm-disable >"$session/wm.log" 2>&1 &
-wm=$!
-# The window manager is up once it names itself on the root window.
+start_wm() {
+    HOME="$session" XDG_CONFIG_HOME="$session/config" XDG_CACHE_HOME="$session/cache" \
+        openbox --sm-disable >"$session/wm.log" 2>&1 &
+    wm=$!
+}
+start_wm
+# The window manager is up once it names itself on the root window; one
+# that could not open the display is started once more.
+tries=1
 for i in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wm" 2>/dev/null || { cat "$session/wm.log"; exit 1; }
+    if ! kill -0 "$wm" 2>/dev/null; then
+        [ $tries -lt 3 ] || { cat "$session/wm.log"; exit 1; }
+        tries=$((tries + 1))
+        start_wm
+    fi
     sleep 0.05
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
