@@ -4,7 +4,8 @@
 # window's class is the StartupWMClass of its desktop entry (so docks and
 # task bars match the window to the entry and its icon), and F1 hands the
 # installed main help page to xdg-open (a stand-in that writes it down);
-# when xdg-open then fails, the program says so in a box of its own.
+# when xdg-open then fails, the program says so in a box of its own (read
+# through AT-SPI, as a screen reader reads it).
 # Usage: desktop_check.sh PROGRAM DESKTOP_ENTRY EXPECTED_PAGE_URL
 set -eu
 program=$1 entry=$2 expected=$3
@@ -25,9 +26,18 @@ chmod +x "$tmp/stub/xdg-open"
 
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_CACHE_HOME="$tmp/home/.cache"
 export XDG_STATE_HOME="$tmp/home/.local/state" XDG_CONFIG_DIRS="$tmp/etc"
-export PATH="$tmp/stub:$PATH" KALKO="$program" CHECK_DIR="$tmp"
+export PATH="$tmp/stub:$PATH" KALKO="$program" CHECK_DIR="$tmp" HERE="$here"
+export XDG_RUNTIME_DIR="$tmp/run" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-sh "$here/xsession.sh" -screen 1024x768x24 sh -c '
+sh "$here/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
+    for i in $(seq 150); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+            grep -q "boolean true" && break
+        sleep 0.1
+    done
     "$KALKO" & pid=$!
     w=""
     for i in $(seq 100); do
@@ -53,7 +63,8 @@ sh "$here/xsession.sh" -screen 1024x768x24 sh -c '
         sleep 0.1
     done
     echo "$boxes" > "$CHECK_DIR/boxes"
-    kill $pid
+    /usr/bin/python3 "$HERE/atspi_labels.py" > "$CHECK_DIR/labels" || true
+    kill $pid $bus
 '
 # WM_CLASS(STRING) = "instance", "class"
 got_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$tmp/class")
@@ -62,6 +73,8 @@ if [ "$got_class" != "$class" ]; then
     exit 1
 fi
 [ "$(cat "$tmp/boxes")" = 1 ] || { echo "a failing xdg-open showed $(cat "$tmp/boxes") boxes, not 1"; exit 1; }
+grep -qxF "Internet Explorer is not instaled." "$tmp/labels" ||
+    { echo "no box says that no browser opens the page; on screen: $(tr '\n' '|' < "$tmp/labels")"; exit 1; }
 got=$(head -n 1 "$tmp/opened" 2>/dev/null || true)
 if [ "$got" != "$expected" ]; then
     echo "F1 opened '$got', expected '$expected'"
