@@ -1,6 +1,8 @@
 #include "app/menu_icons.h"
 
+#include <QApplication>
 #include <QIconEngine>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
@@ -117,7 +119,78 @@ private:
     QIcon resolved;
 };
 
+// The style's picture of that kind, made when it is first drawn.
+class StandardPictureOnFirstUse : public QIconEngine {
+public:
+    StandardPictureOnFirstUse(QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
+        : style(style), which(which), widget(widget)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override
+    {
+        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return picture().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return picture().availableSizes(mode, state);
+    }
+    QString iconName() override { return picture().name(); }
+    bool isNull() override { return picture().isNull(); }
+    QString key() const override { return QStringLiteral("StandardPictureOnFirstUse"); }
+    QIconEngine *clone() const override { return new StandardPictureOnFirstUse(*this); }
+
+private:
+    const QIcon &picture()
+    {
+        if (!found) {
+            found = true;
+            if (style)
+                resolved = style->standardIcon(which, nullptr, widget);
+        }
+        return resolved;
+    }
+
+    QPointer<QStyle> style;
+    QStyle::StandardPixmap which;
+    QPointer<const QWidget> widget;
+    bool found = false;
+    QIcon resolved;
+};
+
+class OverflowPictureOnFirstUse : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton && !option)
+            return QIcon(new StandardPictureOnFirstUse(baseStyle(), which, widget));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 } // namespace
+
+void ReadMenuOverflowPictureWhenDrawn()
+{
+    QApplication::setStyle(new OverflowPictureOnFirstUse(QApplication::style()));
+}
 
 QIcon MenuIcon(const QString &themeName)
 {

@@ -2,6 +2,7 @@
 
 #include "about/about_box.h"
 #include "app/main_window.h"
+#include "app/menu_icons.h"
 #include "platform/czech_supplement.h"
 #include "settings/settings_dialog.h"
 #include "settings/setup.h"
@@ -42,6 +43,7 @@ void PrepareApplication(QApplication &app)
     // window managers match its StartupWMClass to the window class "Kalko".
     QGuiApplication::setDesktopFileName(QStringLiteral("example.korvel.Kalko"));
     RegisterFontSubstitutions();
+    ReadMenuOverflowPictureWhenDrawn();
     // Qt's own dialogs everywhere, not the desktop's (GTK's colour and file
     // choosers on GNOME): those speak the session's language, not Czech.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

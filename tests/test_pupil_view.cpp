@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -28,6 +30,8 @@ class TestPupilView : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { PrepareTestApplication(); }
+    // First, before any other test has read a picture in this process.
+    void menuOverflowPictureReadWhenDrawn();
     void init();
     void cleanup();
     void statusSentenceRunsOnToTheRight_data();
@@ -187,6 +191,33 @@ void TestPupilView::inputMethodsPassOnlyWhatKeysMay()
     QCoreApplication::sendEvent(edit1, &committed);
     QCOMPARE(edit1->text(), result);
     QCOMPARE(find<QPushButton>("Button1")->isEnabled(), IsAcceptableAnswer(result));
+}
+
+void TestPupilView::menuOverflowPictureReadWhenDrawn()
+{
+    // Reading the menu bar's overflow picture loads every image-format
+    // plug-in; the button shows only when the bar is too narrow, so starting
+    // must not read it.
+    auto pluginsLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    // init() has started the program and shown its window.
+    QCoreApplication::processEvents();
+    QVERIFY2(!pluginsLoaded(), "starting read a picture through the plug-ins");
+
+    // Once drawn, it is the style's own picture.
+    auto *button = fx->form->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(button);
+    QStyleOption ltr;
+    ltr.direction = Qt::LeftToRight;
+    const QIcon own = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton,
+                                                          &ltr, button);
+    for (const QSize size : {QSize(8, 16), QSize(16, 16), QSize(32, 32)}) {
+        const QImage drawn = button->icon().pixmap(size, 1.0).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, own.pixmap(size, 1.0).toImage());
+    }
 }
 
 void TestPupilView::menuPicturesComeFromTheTheme()
