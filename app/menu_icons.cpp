@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <functional>
 
 namespace {
 
@@ -69,12 +70,17 @@ private:
     }
 };
 
-// Looks the picture up only when it is first drawn or asked about: most of
-// the menus' pictures are never seen in a run, and looking them up in the
-// theme and reading the program's own pictures would slow the start.
+// Makes the picture only when it is first drawn or asked about: most of the
+// menus' pictures are never seen in a run, and looking them up in the theme,
+// reading the program's own pictures or the style's would slow the start.
 class PictureOnFirstUse : public QIconEngine {
 public:
-    explicit PictureOnFirstUse(const QString &themeName) : name(themeName) {}
+    // `alwaysThere`: the picture is known to exist without making it (the
+    // program's own stands in when the theme has none).
+    PictureOnFirstUse(std::function<QIcon()> make, bool alwaysThere)
+        : make(std::move(make)), alwaysThere(alwaysThere)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override
@@ -99,76 +105,22 @@ public:
         return picture().availableSizes(mode, state);
     }
     QString iconName() override { return picture().name(); }
-    // There is always a picture: the program's own when the theme has none.
-    bool isNull() override { return false; }
+    bool isNull() override { return !alwaysThere && picture().isNull(); }
     QString key() const override { return QStringLiteral("PictureOnFirstUse"); }
     QIconEngine *clone() const override { return new PictureOnFirstUse(*this); }
 
 private:
     const QIcon &picture()
     {
-        if (!found) {
-            found = true;
-            resolved = QIcon::fromTheme(name, QIcon(QStringLiteral(":/kalko/%1.svg").arg(name)));
+        if (make) {
+            resolved = make();
+            make = nullptr;
         }
         return resolved;
     }
 
-    QString name;
-    bool found = false;
-    QIcon resolved;
-};
-
-// The style's picture of that kind, made when it is first drawn.
-class StandardPictureOnFirstUse : public QIconEngine {
-public:
-    StandardPictureOnFirstUse(QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
-        : style(style), which(which), widget(widget)
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override
-    {
-        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        return picture().pixmap(size / scale, scale, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return picture().availableSizes(mode, state);
-    }
-    QString iconName() override { return picture().name(); }
-    bool isNull() override { return picture().isNull(); }
-    QString key() const override { return QStringLiteral("StandardPictureOnFirstUse"); }
-    QIconEngine *clone() const override { return new StandardPictureOnFirstUse(*this); }
-
-private:
-    const QIcon &picture()
-    {
-        if (!found) {
-            found = true;
-            if (style)
-                resolved = style->standardIcon(which, nullptr, widget);
-        }
-        return resolved;
-    }
-
-    QPointer<QStyle> style;
-    QStyle::StandardPixmap which;
-    QPointer<const QWidget> widget;
-    bool found = false;
+    std::function<QIcon()> make;
+    bool alwaysThere;
     QIcon resolved;
 };
 
@@ -179,8 +131,15 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
     {
-        if (which == SP_ToolBarHorizontalExtensionButton && !option)
-            return QIcon(new StandardPictureOnFirstUse(baseStyle(), which, widget));
+        if (which == SP_ToolBarHorizontalExtensionButton && !option) {
+            const QPointer<QStyle> base = baseStyle();
+            const QPointer<const QWidget> of = widget;
+            return QIcon(new PictureOnFirstUse(
+                [base, which, of] {
+                    return base ? base->standardIcon(which, nullptr, of) : QIcon();
+                },
+                false));
+        }
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
@@ -194,7 +153,12 @@ void ReadMenuOverflowPictureWhenDrawn()
 
 QIcon MenuIcon(const QString &themeName)
 {
-    return QIcon(new PictureOnFirstUse(themeName));
+    return QIcon(new PictureOnFirstUse(
+        [themeName] {
+            return QIcon::fromTheme(themeName,
+                                    QIcon(QStringLiteral(":/kalko/%1.svg").arg(themeName)));
+        },
+        true));
 }
 
 void ShowIconsBesideCaptions(QMenuBar *bar)
