@@ -385,10 +385,18 @@ void TestSettingsFile::longFileUsesItsFirstRecord()
     fx->stop();
     record.ProblemCount = 42;
     record.UseWords = 1;
-    QByteArray bytes = bytesOf(record) + QByteArray(68, '\xEE');
+    QByteArray bytes = bytesOf(record);
+    bytes[131] = char(bytes[131] ^ 0x5A); // the record's very last byte is read too
+    const QByteArray first = bytes;
+    bytes += QByteArray(68, '\xEE');
     const QString file = folders->path(QStringLiteral("long.ini"));
     writeFile(file, bytes);
     writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
+
+    ResetProgramState();
+    fx->program = std::make_unique<Program>(); // reads the file before any paint
+    QCOMPARE(bytesOf(Setup), first);
+    fx->stop();
     start();
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(int(Setup.ProblemCount), 42);
