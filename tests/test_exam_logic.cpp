@@ -259,6 +259,15 @@ void TestExamLogic::zeroDivisorIsDrawnAgain()
     DrawProblem(Setup);
     ComputeExpected(Setup);
     QVERIFY(Exam.SecondNumber != 0);
+    // Nor does a range whose minimum lies above its maximum: it draws its
+    // minimum, as an empty width does, and 1 where that minimum is 0.
+    const struct { int lo, hi, divisor; } damaged[] = {{5, 2, 5}, {-2, -7, -2}, {0, -3, 1}};
+    for (const auto &d : damaged) {
+        useRanges(-20, 20, d.lo, d.hi);
+        DrawProblem(Setup);
+        ComputeExpected(Setup);
+        QCOMPARE(Exam.SecondNumber, d.divisor);
+    }
 }
 
 void TestExamLogic::damagedOperationListIsReadWithinItsSlots()
