@@ -12,15 +12,7 @@ export XDG_RUNTIME_DIR="$tmp/run" PROGRAM="$program" HERE="$here"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
-    /usr/libexec/at-spi-bus-launcher --launch-immediately &
-    bus=$!
-    for i in $(seq 150); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-            grep -q "boolean true" && break
-        sleep 0.1
-    done
+sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 sh "$(dirname "$0")/a11y_bus.sh" sh -c '
     "$PROGRAM" & pid=$!
     for i in $(seq 100); do
         w=$(xdotool search --onlyvisible --name "^Kalko\$" 2>/dev/null | head -n 1) && [ -n "$w" ] && break
@@ -42,6 +34,6 @@ sh "$(dirname "$0")/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
             [ $code -eq 0 ] || { echo "the program ended with status $code"; status=1; }
         fi
     fi
-    kill $pid $bus 2>/dev/null || true
+    kill $pid 2>/dev/null || true
     exit $status
 '

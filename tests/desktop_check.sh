@@ -30,14 +30,7 @@ export PATH="$tmp/stub:$PATH" KALKO="$program" CHECK_DIR="$tmp" HERE="$here"
 export XDG_RUNTIME_DIR="$tmp/run" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-sh "$here/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
-    /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
-    for i in $(seq 150); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-            grep -q "boolean true" && break
-        sleep 0.1
-    done
+sh "$here/xsession.sh" -screen 1024x768x24 sh "$here/a11y_bus.sh" sh -c '
     "$KALKO" & pid=$!
     w=""
     for i in $(seq 100); do
@@ -64,7 +57,7 @@ sh "$here/xsession.sh" -screen 1024x768x24 dbus-run-session -- sh -c '
     done
     echo "$boxes" > "$CHECK_DIR/boxes"
     /usr/bin/python3 "$HERE/atspi_labels.py" > "$CHECK_DIR/labels" || true
-    kill $pid $bus
+    kill $pid
 '
 # WM_CLASS(STRING) = "instance", "class"
 got_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$tmp/class")
