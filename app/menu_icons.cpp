@@ -1,5 +1,7 @@
 #include "app/menu_icons.h"
 
+#include "platform/icon_themes.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
@@ -155,8 +157,12 @@ QIcon MenuIcon(const QString &themeName)
 {
     return QIcon(new PictureOnFirstUse(
         [themeName] {
-            return QIcon::fromTheme(themeName,
-                                    QIcon(QStringLiteral(":/kalko/%1.svg").arg(themeName)));
+            const QIcon own(QStringLiteral(":/kalko/%1.svg").arg(themeName));
+            // "Nastavení" is drawn at the first paint; asking Qt would first
+            // read every theme's whole index even where none has the picture.
+            if (IconThemesLack(themeName, IconThemeSearch::current()))
+                return own;
+            return QIcon::fromTheme(themeName, own);
         },
         true));
 }

@@ -1,0 +1,237 @@
+// The menu's pictures on a desktop's icon themes: the quick answer from the
+// themes' GTK caches must never say "none" where Qt would find a picture.
+
+#include "app/menu_icons.h"
+#include "platform/icon_themes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Name = QStringLiteral("preferences-system");
+
+// A folder of icon themes as a desktop has them.
+class Themes {
+public:
+    QString path(const QString &sub = {}) const { return dir.path() + QLatin1Char('/') + sub; }
+
+    void theme(const QString &name, const QByteArray &inherits = {})
+    {
+        QVERIFY(QDir().mkpath(path(name + QStringLiteral("/16x16/apps"))));
+        QFile index(path(name + QStringLiteral("/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=" + name.toUtf8() + "\n");
+        if (!inherits.isEmpty())
+            index.write("Inherits=" + inherits + "\n");
+        index.write("Directories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+        // Other pictures, so that no cache is empty.
+        picture(name + QStringLiteral("/16x16/apps/accessories-calculator.png"), Qt::blue);
+    }
+
+    void picture(const QString &file, QColor colour = Qt::red)
+    {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(colour);
+        QVERIFY(QDir().mkpath(QFileInfo(path(file)).path()));
+        QVERIFY(image.save(path(file)));
+    }
+
+    void cache(const QString &theme)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("gtk-update-icon-cache"),
+                   {QStringLiteral("--force"), QStringLiteral("--quiet"), path(theme)});
+        QVERIFY2(tool.waitForFinished() && tool.exitCode() == 0, tool.readAllStandardError());
+        QVERIFY(QFile::exists(path(theme + QStringLiteral("/icon-theme.cache"))));
+    }
+
+    void touch(const QString &file)
+    {
+        QFile f(path(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    // Makes a file look ten seconds older than it is.
+    void age(const QString &file)
+    {
+        QFile f(path(file));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(-10),
+                              QFileDevice::FileModificationTime));
+    }
+
+    void patch(const QString &file, qint64 at, const QByteArray &bytes)
+    {
+        QFile f(path(file));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(at));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class TestIconThemes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cachesAnswerOnlyWhenSure_data();
+    void cachesAnswerOnlyWhenSure();
+
+private:
+    QStringList searchPaths, loosePaths;
+    QString themeName, fallbackName;
+};
+
+void TestIconThemes::initTestCase()
+{
+    searchPaths = QIcon::themeSearchPaths();
+    loosePaths = QIcon::fallbackSearchPaths();
+    themeName = QIcon::themeName();
+    fallbackName = QIcon::fallbackThemeName();
+}
+
+void TestIconThemes::cleanup()
+{
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setFallbackSearchPaths(loosePaths);
+    QIcon::setFallbackThemeName(fallbackName);
+    QIcon::setThemeName(themeName);
+}
+
+void TestIconThemes::cachesAnswerOnlyWhenSure_data()
+{
+    // How the themes are laid out; `lack`: the answer expected; `red`: a red
+    // picture of that name (or its shorter name) is there for Qt to find.
+    QTest::addColumn<std::function<void(Themes &)>>("setUp");
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("lack");
+    QTest::addColumn<bool>("red");
+
+    // The desktop's theme "desk" inherits "base"; every theme falls back on
+    // hicolor. All three are cached unless a row says otherwise.
+    auto cached = [](std::function<void(Themes &)> more) {
+        return std::function<void(Themes &)>([more](Themes &t) {
+            t.theme(QStringLiteral("desk"), "base");
+            t.theme(QStringLiteral("base"));
+            t.theme(QStringLiteral("hicolor"));
+            if (more)
+                more(t);
+            for (const char *theme : {"desk", "base", "hicolor"})
+                if (!QFile::exists(t.path(QStringLiteral("%1/nocache").arg(QLatin1String(theme)))))
+                    t.cache(QLatin1String(theme));
+        });
+    };
+    auto red = [](const char *file) {
+        return [file](Themes &t) { t.picture(QLatin1String(file)); };
+    };
+
+    QTest::newRow("no theme has it") << cached({}) << "desk" << true << false;
+    QTest::newRow("the desktop's theme has it")
+        << cached(red("desk/16x16/apps/preferences-system.png")) << "desk" << false << true;
+    QTest::newRow("it has the shorter name")
+        << cached(red("desk/16x16/apps/preferences.png")) << "desk" << false << true;
+    QTest::newRow("an inherited theme has it")
+        << cached(red("base/16x16/apps/preferences-system.png")) << "desk" << false << true;
+    QTest::newRow("only hicolor has it")
+        << cached(red("hicolor/16x16/apps/preferences-system.png")) << "desk" << false << true;
+    QTest::newRow("a loose picture") << cached(red("pixmaps/preferences-system.png")) << "desk"
+                                     << false << true;
+    QTest::newRow("the desktop's theme is not installed") << cached({}) << "gone" << true << false;
+    QTest::newRow("hicolor is the desktop's theme")
+        << cached({}) << "hicolor" << true << false;
+    QTest::newRow("added after the cache was made")
+        << std::function<void(Themes &)>([cached](Themes &t) {
+               cached({})(t);
+               t.picture(QStringLiteral("base/16x16/apps/preferences-system.png"));
+               t.age(QStringLiteral("base/icon-theme.cache"));
+           })
+        << "desk" << false << true;
+    QTest::newRow("a new folder after the cache was made")
+        << std::function<void(Themes &)>([cached](Themes &t) {
+               cached({})(t);
+               t.picture(QStringLiteral("base/new/preferences-system.png"));
+               t.age(QStringLiteral("base/icon-theme.cache"));
+           })
+        << "desk" << false << false;
+    QTest::newRow("a theme without a cache")
+        << cached([](Themes &t) { t.touch(QStringLiteral("base/nocache")); })
+        << "desk" << false << false;
+    QTest::newRow("a cache of another version")
+        << std::function<void(Themes &)>([cached](Themes &t) {
+               cached({})(t);
+               t.patch(QStringLiteral("hicolor/icon-theme.cache"), 0, QByteArray("\x00\x02", 2));
+           })
+        << "desk" << false << false;
+    QTest::newRow("a cut-off cache")
+        << std::function<void(Themes &)>([cached](Themes &t) {
+               cached({})(t);
+               QVERIFY(QFile::resize(t.path(QStringLiteral("base/icon-theme.cache")), 14));
+           })
+        << "desk" << false << false;
+    QTest::newRow("a cache pointing past its end")
+        << std::function<void(Themes &)>([cached](Themes &t) {
+               cached({})(t);
+               t.patch(QStringLiteral("desk/icon-theme.cache"), 4, QByteArray("\x7f\xff\xff\x00", 4));
+           })
+        << "desk" << false << false;
+    QTest::newRow("a quoted list of inherited themes")
+        << std::function<void(Themes &)>([cached](Themes &t) {
+               cached({})(t);
+               QFile index(t.path(QStringLiteral("desk/index.theme")));
+               QVERIFY(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+               index.write("[Icon Theme]\nName=desk\nInherits=\"base\"\nDirectories=16x16/apps\n\n"
+                           "[16x16/apps]\nSize=16\nType=Fixed\n");
+           })
+        << "desk" << false << false;
+}
+
+void TestIconThemes::cachesAnswerOnlyWhenSure()
+{
+    QFETCH(std::function<void(Themes &)>, setUp);
+    QFETCH(QString, theme);
+    QFETCH(bool, lack);
+    QFETCH(bool, red);
+
+    Themes themes;
+    setUp(themes);
+    if (QTest::currentTestFailed())
+        return;
+    const IconThemeSearch where{theme, QStringLiteral("hicolor"), {themes.path()},
+                                {themes.path(QStringLiteral("pixmaps"))}};
+    QCOMPARE(IconThemesLack(Name, where), lack);
+
+    // Qt, asked the same, agrees: it finds a picture where the row put one,
+    // and none where the caches said so.
+    QIcon::setThemeSearchPaths(where.themePaths);
+    QIcon::setFallbackSearchPaths(where.loosePicturePaths);
+    QIcon::setFallbackThemeName(where.fallbackTheme);
+    QIcon::setThemeName(theme);
+    const QIcon qt = QIcon::fromTheme(Name);
+    QCOMPARE(!qt.isNull(), red);
+    if (lack)
+        QVERIFY(qt.isNull());
+
+    // The menu shows the theme's picture where there is one, its own where
+    // there is none.
+    const QImage shown = MenuIcon(Name).pixmap(QSize(16, 16), 1.0).toImage();
+    const QImage own = QIcon(QStringLiteral(":/kalko/%1.svg").arg(Name)).pixmap(QSize(16, 16), 1.0).toImage();
+    QVERIFY(!own.isNull());
+    if (red)
+        QCOMPARE(shown.pixelColor(8, 8), QColor(Qt::red));
+    else
+        QCOMPARE(shown, own);
+}
+
+QTEST_MAIN(TestIconThemes)
+#include "test_icon_themes.moc"
