@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -57,13 +60,15 @@ public:
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
 
-    // Makes a file look ten seconds older than it is.
-    void age(const QString &file)
+    // Makes a folder look changed ten seconds from now, well after its
+    // theme's cache was made.
+    void later(const QString &folder)
     {
-        QFile f(path(file));
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(-10),
-                              QFileDevice::FileModificationTime));
+        struct timespec times[2];
+        QVERIFY(clock_gettime(CLOCK_REALTIME, &times[0]) == 0);
+        times[0].tv_sec += 10;
+        times[1] = times[0];
+        QVERIFY(utimensat(AT_FDCWD, QFile::encodeName(path(folder)).constData(), times, 0) == 0);
     }
 
     void patch(const QString &file, qint64 at, const QByteArray &bytes)
@@ -118,12 +123,13 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
     QTest::addColumn<bool>("lack");
     QTest::addColumn<bool>("red");
 
-    // The desktop's theme "desk" inherits "base"; every theme falls back on
-    // hicolor. All three are cached unless a row says otherwise.
+    // The desktop's theme "desk" inherits "base", which inherits "desk" (a
+    // loop, which must end); every theme falls back on hicolor whatever it
+    // inherits. All three are cached unless a row says otherwise.
     auto cached = [](std::function<void(Themes &)> more) {
         return std::function<void(Themes &)>([more](Themes &t) {
             t.theme(QStringLiteral("desk"), "base");
-            t.theme(QStringLiteral("base"));
+            t.theme(QStringLiteral("base"), "desk");
             t.theme(QStringLiteral("hicolor"));
             if (more)
                 more(t);
@@ -154,14 +160,14 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
         << std::function<void(Themes &)>([cached](Themes &t) {
                cached({})(t);
                t.picture(QStringLiteral("base/16x16/apps/preferences-system.png"));
-               t.age(QStringLiteral("base/icon-theme.cache"));
+               t.later(QStringLiteral("base/16x16/apps"));
            })
         << "desk" << false << true;
     QTest::newRow("a new folder after the cache was made")
         << std::function<void(Themes &)>([cached](Themes &t) {
                cached({})(t);
                t.picture(QStringLiteral("base/new/preferences-system.png"));
-               t.age(QStringLiteral("base/icon-theme.cache"));
+               t.later(QStringLiteral("base"));
            })
         << "desk" << false << false;
     QTest::newRow("a theme without a cache")
