@@ -1,5 +1,6 @@
 #include "app/menu_icons.h"
 
+#include "app/own_picture.h"
 #include "platform/icon_themes.h"
 
 #include <QApplication>
@@ -157,7 +158,7 @@ QIcon MenuIcon(const QString &themeName)
 {
     return QIcon(new PictureOnFirstUse(
         [themeName] {
-            const QIcon own(QStringLiteral(":/kalko/%1.svg").arg(themeName));
+            const QIcon own = OwnPicture(themeName);
             // "Nastavení" is drawn at the first paint; asking Qt would first
             // read every theme's whole index even where none has the picture.
             if (IconThemesLack(themeName, IconThemeSearch::current()))

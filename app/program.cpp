@@ -3,6 +3,7 @@
 #include "about/about_box.h"
 #include "app/main_window.h"
 #include "app/menu_icons.h"
+#include "app/own_picture.h"
 #include "platform/czech_supplement.h"
 #include "settings/settings_dialog.h"
 #include "settings/setup.h"
@@ -38,7 +39,7 @@ void PrepareApplication(QApplication &app)
     std::signal(SIGXFSZ, SIG_IGN);
     app.setApplicationName(QStringLiteral("Kalko"));
     app.setOrganizationName(QStringLiteral("KORVEL company"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/kalko/kalko.svg")));
+    app.setWindowIcon(OwnPicture(QStringLiteral("kalko")));
     // Docks and Wayland compositors find the desktop entry by this name; X
     // window managers match its StartupWMClass to the window class "Kalko".
     QGuiApplication::setDesktopFileName(QStringLiteral("example.korvel.Kalko"));

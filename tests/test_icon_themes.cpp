@@ -1,7 +1,9 @@
-// The menu's pictures on a desktop's icon themes: the quick answer from the
-// themes' GTK caches must never say "none" where Qt would find a picture.
+// The program's pictures: the quick answer from the desktop themes' GTK
+// caches must never say "none" where Qt would find a picture, and the
+// renderings made at build time must be what the drawings give.
 
 #include "app/menu_icons.h"
+#include "app/own_picture.h"
 #include "platform/icon_themes.h"
 
 #include <QDir>
@@ -92,6 +94,8 @@ private slots:
     void cleanup();
     void cachesAnswerOnlyWhenSure_data();
     void cachesAnswerOnlyWhenSure();
+    void renderingsAreTheDrawing_data();
+    void renderingsAreTheDrawing();
 
 private:
     QStringList searchPaths, loosePaths;
@@ -237,6 +241,48 @@ void TestIconThemes::cachesAnswerOnlyWhenSure()
         QCOMPARE(shown.pixelColor(8, 8), QColor(Qt::red));
     else
         QCOMPARE(shown, own);
+}
+
+void TestIconThemes::renderingsAreTheDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QIcon::Mode>("mode");
+    QTest::addColumn<bool>("rendered"); // a rendering of that many device pixels was made
+
+    // The window icon at every size X asks for, at scale 1 and 2.
+    for (int side : {16, 32, 64, 128}) {
+        QTest::addRow("window icon %d", side) << "kalko" << side << 1.0 << QIcon::Normal << true;
+        QTest::addRow("window icon %d at scale 2", side) << "kalko" << side << 2.0 << QIcon::Normal << true;
+    }
+    QTest::newRow("Nastavení") << "preferences-system" << 16 << 1.0 << QIcon::Normal << true;
+    QTest::newRow("Nastavení at scale 2") << "preferences-system" << 16 << 2.0 << QIcon::Normal << true;
+    // Anything else is drawn.
+    QTest::newRow("Nastavení at scale 1.5") << "preferences-system" << 16 << 1.5 << QIcon::Normal << false;
+    QTest::newRow("Nastavení disabled") << "preferences-system" << 16 << 1.0 << QIcon::Disabled << true;
+    QTest::newRow("Nastavení selected at scale 2")
+        << "preferences-system" << 16 << 2.0 << QIcon::Selected << true;
+    QTest::newRow("a size not rendered") << "preferences-system" << 22 << 1.0 << QIcon::Normal << false;
+    QTest::newRow("a picture not rendered") << "help-about" << 16 << 1.0 << QIcon::Normal << false;
+}
+
+void TestIconThemes::renderingsAreTheDrawing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, side);
+    QFETCH(qreal, scale);
+    QFETCH(QIcon::Mode, mode);
+    QFETCH(bool, rendered);
+
+    const int pixels = qRound(side * scale);
+    QCOMPARE(QFile::exists(QStringLiteral(":/kalko/rendered/%1-%2").arg(name).arg(pixels)), rendered);
+    const QPixmap shown = OwnPicture(name).pixmap(QSize(side, side), scale, mode);
+    const QPixmap drawn = QIcon(QStringLiteral(":/kalko/%1.svg").arg(name)).pixmap(QSize(side, side), scale, mode);
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(shown.size(), drawn.size());
+    QCOMPARE(shown.devicePixelRatio(), drawn.devicePixelRatio());
+    QCOMPARE(shown.toImage(), drawn.toImage());
 }
 
 QTEST_MAIN(TestIconThemes)

@@ -205,6 +205,11 @@ void TestPupilView::menuOverflowPictureReadWhenDrawn()
     // init() has started the program and shown its window.
     QCoreApplication::processEvents();
     QVERIFY2(!pluginsLoaded(), "starting read a picture through the plug-ins");
+    // The window icon and "Nastavení" come from their renderings: the SVG
+    // renderer is not needed before a menu opens.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/iconengines/"), "starting loaded the SVG icon engine");
 
     // Once drawn, it is the style's own picture.
     auto *button = fx->form->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
