@@ -31,7 +31,7 @@ class TestPupilView : public QObject {
 private slots:
     void initTestCase() { PrepareTestApplication(); }
     // First, before any other test has read a picture in this process.
-    void menuOverflowPictureReadWhenDrawn();
+    void startLoadsNoPictureReaderItDoesNotNeed();
     void init();
     void cleanup();
     void statusSentenceRunsOnToTheRight_data();
@@ -193,7 +193,7 @@ void TestPupilView::inputMethodsPassOnlyWhatKeysMay()
     QCOMPARE(find<QPushButton>("Button1")->isEnabled(), IsAcceptableAnswer(result));
 }
 
-void TestPupilView::menuOverflowPictureReadWhenDrawn()
+void TestPupilView::startLoadsNoPictureReaderItDoesNotNeed()
 {
     // Reading the menu bar's overflow picture loads every image-format
     // plug-in; the button shows only when the bar is too narrow, so starting
