@@ -12,6 +12,7 @@ qt6-svg-dev
 libqt6svg6
 qt6-translations-l10n
 qt6-gtk-platformtheme
+gtk-update-icon-cache
 libgl-dev
 fonts-liberation
 xvfb
