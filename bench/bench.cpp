@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <ftw.h>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -219,6 +221,17 @@ void Answers(int runs, const std::string &platform)
                 Ratio(Of(all[1]).median, Of(all[0]).median).c_str());
 }
 
+// A PDF file's bytes without the time it was made at.
+std::string Undated(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string pdf{std::istreambuf_iterator<char>(in), {}};
+    const std::string key = "/CreationDate (";
+    for (size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1))
+        pdf.erase(at + key.size(), pdf.find(')', at) - at - key.size());
+    return pdf;
+}
+
 // The printout to a PDF file against a plain QPainter loop, and one very
 // long line.
 void Print(int runs, const std::string &platform)
@@ -238,6 +251,21 @@ void Print(int runs, const std::string &platform)
                 Fail(names[p]);
             ms[p].push_back(std::atof(r.output.c_str()));
         }
+    // The floor is only a floor while it writes the very same file. Qt's
+    // hashes put the file's fonts in an order of their own in each process
+    // unless they are seeded alike: one more run of each, untimed, seeded.
+    const bool seeded = std::getenv("QT_HASH_SEED");
+    if (!seeded)
+        setenv("QT_HASH_SEED", "0", 1);
+    std::string written[2];
+    for (int p = 0; p < 2; ++p) {
+        if (!Start(programs[p], platform).ok)
+            Fail(names[p]);
+        written[p] = Undated(file);
+    }
+    if (!seeded)
+        unsetenv("QT_HASH_SEED");
+    const bool sameJob = written[0] == written[1];
     for (int i = 0; i < std::max(1, runs / 3); ++i) {
         const Run r = Start({"kalko_print_probe", "line", file, "1000000"}, platform);
         if (!r.ok)
@@ -253,6 +281,9 @@ void Print(int runs, const std::string &platform)
         std::printf("| 10 000 wrong answers, %s | %s |\n", names[p], Fmt(Of(ms[p]), "ms").c_str());
     std::printf("| Kalko against the plain loop | %s (goal ≤ 1.1 ×) |\n",
                 Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());
+    if (!sameJob)
+        std::printf("| the plain loop's PDF | **not the same file as Kalko's**: the ratio compares "
+                    "different jobs |\n");
     std::printf("| one wrong answer of 1 000 000 characters | %s (goal < 2000 ms) |\n",
                 Fmt(Of(line), "ms").c_str());
 }

@@ -2,7 +2,7 @@
 // the job:
 //   print_probe list     10 000 wrong answers through Kalko's printer stream
 //   print_probe painter  the same lines drawn by a plain QPainter loop to the
-//                        same printer: the floor
+//                        same printer, writing the same file: the floor
 //   print_probe line N   one wrong answer of N characters
 // Prints the time in ms.
 #include "results/printout.h"
