@@ -52,9 +52,12 @@ void QPrinterStream::setFont(const Font &font)
         face = &*known;
         return;
     }
-    QFont qfont(font.name);
-    qfont.setPointSize(font.points);
-    qfont.setBold(font.bold);
+    QFont named(font.name);
+    named.setPointSize(font.points);
+    named.setBold(font.bold);
+    // Taken to the printer's resolution here once, not by every line's
+    // layout.
+    const QFont qfont(named, painter.device());
     const QFontMetrics metrics(qfont, painter.device());
     face = &faces.emplace_back(Face{font, qfont, metrics.height(), metrics.ascent(), {}, -1});
 }
@@ -157,7 +160,7 @@ void QPrinterStream::writeShaped(const QString &text)
         return;
     // Shaped once, for the widths and for the drawing: shaping is most of
     // the cost of a long list.
-    QTextLayout layout(text, face->qfont, painter.device());
+    QTextLayout layout(text, face->qfont);
     layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
