@@ -42,9 +42,27 @@ public:
     using QLabel::QLabel;
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(text()), 20};
+        // The sentence is placed several times for each problem: a label is
+        // measured again only once its text or its font has changed.
+        if (measuredWidth < 0 || measuredText != text()) {
+            measuredText = text();
+            measuredWidth = fontMetrics().horizontalAdvance(measuredText);
+        }
+        return {measuredWidth, 20};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            measuredWidth = -1;
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QString measuredText;
+    mutable int measuredWidth = -1;
 };
 
 QLabel *statusLabel(QWidget *parent, const char *name, const QString &text, bool bold)
@@ -147,6 +165,7 @@ void TForm1::buildClientArea()
     Label10->setAlignment(Qt::AlignCenter);
     DesignFont(TimesNewRomanCE, 77).applyTo(Label10);
     Label10->setGeometry(0, 48, 611, 88);
+    Label10->installEventFilter(this);
 
     Label11 = named(new QLabel(Client), "Label11");
     label11Font.applyTo(Label11);
@@ -320,6 +339,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Client && event->type() == QEvent::Resize)
         FormResize();
+    // The record's font, or the screen's resolution, changes what the
+    // problem measures.
+    if (watched == Label10 && event->type() == QEvent::FontChange)
+        fitted.reset();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -412,15 +435,24 @@ void TForm1::FitProblemText()
 {
     const int w = Client->width();
     const QString text = Label10->text();
+    // Each problem is fitted several times as the window is laid out; the
+    // text is measured only for a new text, width or font.
     int points = 50;
-    QFont f = Label10->font();
-    auto width = [&](int size) {
-        f.setPointSize(size);
-        return QFontMetrics(f).horizontalAdvance(text);
-    };
-    while (points > 0 && width(points) > w)
-        --points;
+    if (fitted && fitted->text == text && fitted->width == w) {
+        points = fitted->points;
+    } else {
+        QFont f = Label10->font();
+        auto width = [&](int size) {
+            f.setPointSize(size);
+            return QFontMetrics(f).horizontalAdvance(text);
+        };
+        while (points > 0 && width(points) > w)
+            --points;
+    }
     setProblemPoints(points);
+    // Kept after the size is set: a new size changes the font, which drops
+    // the fit kept before.
+    fitted = ProblemFit{text, w, points};
     Label10->resize(Label10->width(), 75);
 }
 

@@ -104,6 +104,12 @@ private:
     std::function<TAboutBox &()> AboutBox;
     TFont label11Font;
     int problemPoints = 50;
+    // The problem text's last fit; dropped whenever the problem's font changes.
+    struct ProblemFit {
+        QString text;
+        int width, points;
+    };
+    std::optional<ProblemFit> fitted;
     bool centred = false;
     bool coverOnly = true; // no examination yet: the cover panel hides the rest
     struct EvaluationFigures {

@@ -3,10 +3,11 @@
 //   floor empty    an empty QMainWindow of Kalko's size, ended at its first paint
 //   floor label    the same window showing one label: what any window that
 //                  shows text pays for its fonts
-//   floor answers  a label and an entry box: 10 000 answers typed and
-//                  confirmed with Enter, the label set to the next problem
-//                  and the window painted after each; prints the time of
-//                  every answer in µs
+//   floor answers  a label and an entry box, both in Times New Roman at 58
+//                  points (77 pixels, the size of Kalko's answer boxes):
+//                  10 000 answers typed and confirmed with Enter, the label
+//                  set to the next problem and the window painted after
+//                  each; prints the time of every answer in µs
 #include "report.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ int Answers(QMainWindow &window)
     problem->setFont(big);
     problem->setAlignment(Qt::AlignCenter);
     auto *edit = new QLineEdit(QStringLiteral("?"));
+    // Kalko's box draws the answer in its 77-pixel font, not in the
+    // desktop's small one; so does this one.
+    edit->setFont(big);
     layout->addWidget(problem);
     layout->addWidget(edit);
     window.setCentralWidget(box);
