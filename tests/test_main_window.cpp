@@ -5,6 +5,7 @@
 #include "platform/colorref.h"
 #include "platform/random.h"
 #include "pupil.h"
+#include "settings/settings_dialog.h"
 #include "settings/setup.h"
 #include "test_support.h"
 
@@ -39,6 +40,8 @@ private slots:
     void layoutAtTheDesignedSize();
     void resizingDuringDivisionKeepsBoxesSideBySide();
     void problemTextIsFittedToTheWidth();
+    void layoutAfterAChangeIsMeasuredAgain_data();
+    void layoutAfterAChangeIsMeasuredAgain();
     void romanProblemsThroughTheWindow_data();
     void romanProblemsThroughTheWindow();
     void wordsProblemExpectsTheNumber();
@@ -439,6 +442,78 @@ void TestMainWindow::problemTextIsFittedToTheWidth()
     QCOMPARE(form->problemPointSize(), 50);
     setClientSize(1, 413);
     QCOMPARE(form->problemPointSize(), 0);
+}
+
+enum class Change { LabelFontThroughTheDialog, NarrowerWindow, StatusFont };
+
+void TestMainWindow::layoutAfterAChangeIsMeasuredAgain_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("label font through the settings dialog") << Change::LabelFontThroughTheDialog;
+    QTest::newRow("narrower window") << Change::NarrowerWindow;
+    // As a move to a screen of another resolution changes it.
+    QTest::newRow("status sentence's font") << Change::StatusFont;
+}
+
+void TestMainWindow::layoutAfterAChangeIsMeasuredAgain()
+{
+    QFETCH(Change, change);
+    // Every problem is the same text, too wide for 50 points: a fit or a
+    // width kept from before the change would be applied to the next one.
+    useOnly(opWords, 0, 0, -44444, -44444);
+    if (change == Change::LabelFontThroughTheDialog)
+        form->NSClick(); // opened before the examination, confirmed during it
+    start();
+    auto *problem = find<QLabel>("Label10");
+    const int pointsBefore = form->problemPointSize();
+    QVERIFY(pointsBefore < 50);
+    const char *const sentence[] = {"Label1", "Label2", "Label3",  "Label4", "Label12", "Label13",
+                                    "Label5", "Label6", "Label7", "Label8", "Label9"};
+    int width = 611;
+    switch (change) {
+    case Change::LabelFontThroughTheDialog: {
+        TFont chosen;
+        chosen.font = QFont(QStringLiteral("Liberation Sans"));
+        chosen.font.setPointSize(40);
+        chosen.charset = 238;
+        seam->fontAnswer = chosen;
+        TForm2 *dialog = fx->program->Form2.get();
+        QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+        QTest::mouseClick(dialog->Button5, Qt::LeftButton); // OK
+        QCOMPARE(problem->font().family(), QStringLiteral("Liberation Sans"));
+        break;
+    }
+    case Change::NarrowerWindow:
+        width = 430;
+        setClientSize(width, 413);
+        break;
+    case Change::StatusFont:
+        for (const char *name : sentence) {
+            QFont f = find<QLabel>(name)->font();
+            f.setPointSize(f.pointSize() + 4);
+            find<QLabel>(name)->setFont(f);
+        }
+        break;
+    }
+    answer(QString::number(Exam.ExpectedResult + 1));
+    QCOMPARE(text("Label10"), QStringLiteral("mínus čtyřicet čtyři tisíce čtyřista čtyřicet čtyři"));
+
+    // What a window laid out for the first time after the change shows.
+    const int points = form->problemPointSize();
+    QCOMPARE(problem->font().pointSize(), points);
+    QVERIFY(QFontMetrics(problem->font()).horizontalAdvance(problem->text()) <= width);
+    QFont bigger = problem->font();
+    bigger.setPointSize(points + 1);
+    QVERIFY(QFontMetrics(bigger).horizontalAdvance(problem->text()) > width);
+    if (change != Change::StatusFont)
+        QVERIFY(points != pointsBefore); // else the row would prove nothing
+    int x = 9;
+    for (const char *name : sentence) {
+        auto *label = find<QLabel>(name);
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QCOMPARE(label->geometry(), QRect(x, 9, textWidth, 20));
+        x += textWidth;
+    }
 }
 
 void TestMainWindow::romanProblemsThroughTheWindow_data()
