@@ -337,12 +337,14 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Client && event->type() == QEvent::Resize)
-        FormResize();
-    // The record's font, or the screen's resolution, changes what the
-    // problem measures.
-    if (watched == Label10 && event->type() == QEvent::FontChange)
+    if (watched == Client) {
+        if (event->type() == QEvent::Resize)
+            FormResize();
+    } else if (watched == Label10 && event->type() == QEvent::FontChange) {
+        // The record's font, or the screen's resolution, changes what the
+        // problem measures.
         fitted.reset();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
