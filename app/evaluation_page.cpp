@@ -1,7 +1,8 @@
 // The evaluation page inside the cover panel, and the steps that keep it
 // up to date while an examination runs. Nothing of it shows before the first
-// examination ends, so it is made then (evaluationPage() is the one place);
-// until then, what it is to show waits in `pending`.
+// examination ends, so it is made when the first one starts
+// (evaluationPage() is the one place); until then, what it is to show waits
+// in `pending`.
 
 #include "app/answer_edit.h"
 #include "app/exam.h"

@@ -218,7 +218,7 @@ void TForm1::buildClientArea()
     DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
-    // The evaluation page inside it is made when the first examination ends.
+    // The evaluation page inside it is made when the first examination starts.
 }
 
 void TForm1::buildStatusLine()
@@ -358,6 +358,10 @@ void TForm1::DrawProblem() { ::DrawProblem(Setup); }
 
 void TForm1::ZK1Click()
 {
+    // The page this examination ends on is made now, as it starts, rather
+    // than by the answer that ends it: making it and filling in the wrong
+    // answers took that one answer past what a pupil notices.
+    evaluationPage();
     coverOnly = false;
     Exam.TestRunning = true;
     Panel14->clear();

@@ -86,7 +86,7 @@ void TestAccessibility::controlsHaveCzechNames()
     QFETCH(QString, name);
     QWidget *top = window == QLatin1String("main") ? static_cast<QWidget *>(fx->form)
                                                    : fx->program->Form2.get();
-    // The evaluation page is made when the first examination ends, the
+    // The evaluation page is made when the first examination starts, the
     // settings dialog's controls when it is first shown.
     QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);

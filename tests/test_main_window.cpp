@@ -55,8 +55,8 @@ private slots:
 
 private:
     void start();
-    // Ends the examination if one runs (the evaluation page is made when the
-    // first one ends) and reads the wrong-answer list.
+    // Ends the examination if one runs and reads the wrong-answer list, as
+    // the pupil sees it on the evaluation page.
     QStringList wrongAnswers();
     void answer(const QString &text, const QString &remainder = QString());
     void setClientSize(int w, int h);
@@ -138,11 +138,15 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
     auto *verdict = find<QLabel>("Panel14");
     QVERIFY(!zk2->isEnabled() && ns->isEnabled());
     QVERIFY(find<QLabel>("Panel4")->isVisible());
-    // Nothing of the evaluation page is made before an examination ends.
+    // Nothing of the evaluation page is made before an examination starts;
+    // it is made, hidden, as one starts, so that the answer that ends the
+    // examination does not have to make it.
     QVERIFY(!form->findChild<QFrame *>(QStringLiteral("Panel5")));
 
     start();
     QVERIFY(Exam.TestRunning);
+    QVERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
+    QVERIFY(!find<QFrame>("Panel5")->isVisible());
     QVERIFY(zk2->isEnabled() && !ns->isEnabled());
     QVERIFY(!find<QLabel>("Panel4")->isVisible());
     QCOMPARE(text("Label4"), QStringLiteral("10"));

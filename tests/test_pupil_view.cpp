@@ -284,7 +284,7 @@ void TestPupilView::menuPicturesComeFromTheTheme()
 
 void TestPupilView::evaluationCaptionsShareOneSize()
 {
-    // The page is made when the first examination ends.
+    // The page is made when the first examination starts.
     QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
     const int column = find<QFrame>("Panel7")->width();

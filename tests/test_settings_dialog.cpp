@@ -64,7 +64,7 @@ private slots:
 
 private:
     void ok() { QTest::mouseClick(dialog->Button5, Qt::LeftButton); }
-    // The evaluation page is made when the first examination ends: this ends
+    // The evaluation page is made when the first examination starts: this ends
     // one (starting it if none runs) unless the page is there already.
     template <typename T> T *onPage(const char *name)
     {

@@ -122,7 +122,7 @@ void TestTexts::prescribedTexts()
     QFETCH(QString, object);
     QFETCH(QString, property);
     QFETCH(QString, text);
-    // The evaluation page is made when the first examination ends, the
+    // The evaluation page is made when the first examination starts, the
     // settings dialog's controls when it is first shown, the About box when
     // it is first asked for.
     if (window == QLatin1String("main") && !fx->form->findChild<QObject *>(object)) {
