@@ -193,32 +193,42 @@ std::vector<double> Times(const std::string &output)
     return us;
 }
 
-// One examination of 10 000 problems against the label-and-box floor.
+// One examination of 10 000 problems against the label-and-box floor, each
+// answer followed by the paint of what it changed, as the event loop does;
+// and again with the whole window repainted after each answer.
 void Answers(int runs, const std::string &platform)
 {
     const char *names[] = {"QMainWindow with a label and an entry box", "Kalko"};
-    const std::vector<std::string> programs[] = {{"kalko_floor", "answers"}, {"kalko_exam_probe"}};
-    std::vector<double> all[2], firsts[2], lasts[2];
+    const std::vector<std::string> programs[2][2] = {
+        {{"kalko_floor", "answers"}, {"kalko_exam_probe"}},
+        {{"kalko_floor", "answers", "whole"}, {"kalko_exam_probe", "whole"}}};
+    std::vector<double> all[2][2], firsts[2], lasts[2];
     for (int i = 0; i < runs; ++i)
-        for (int p = 0; p < 2; ++p) {
-            const Run r = Start(programs[p], platform);
-            const std::vector<double> ms = Times(r.output);
-            if (!r.ok || ms.size() != 10000)
-                Fail(names[p]);
-            all[p].insert(all[p].end(), ms.begin(), ms.end());
-            firsts[p].push_back(Of({ms.begin(), ms.begin() + 1000}).median);
-            lasts[p].push_back(Of({ms.end() - 1000, ms.end()}).median);
-        }
+        for (int way = 0; way < 2; ++way)
+            for (int p = 0; p < 2; ++p) {
+                const Run r = Start(programs[way][p], platform);
+                const std::vector<double> ms = Times(r.output);
+                if (!r.ok || ms.size() != 10000)
+                    Fail(names[p]);
+                all[way][p].insert(all[way][p].end(), ms.begin(), ms.end());
+                if (way == 0) {
+                    firsts[p].push_back(Of({ms.begin(), ms.begin() + 1000}).median);
+                    lasts[p].push_back(Of({ms.end() - 1000, ms.end()}).median);
+                }
+            }
     std::printf("\n**Answer handling, %s**: %d × 10 000 answers, typed and confirmed with Enter, "
-                "the window painted after each (min / **median** / max of every answer):\n\n",
+                "then painted (min / **median** / max of every answer):\n\n",
                 platform.c_str(), runs);
-    std::printf("| program | one answer | median of the last 1 000 against the first 1 000 |\n");
-    std::printf("| --- | --- | --- |\n");
+    std::printf("| program | one answer, painting what it changed | median of the last 1 000 "
+                "against the first 1 000 | one answer, the whole window repainted |\n");
+    std::printf("| --- | --- | --- | --- |\n");
     for (int p = 0; p < 2; ++p)
-        std::printf("| %s | %s | %s |\n", names[p], Fmt(Of(all[p]), "ms").c_str(),
-                    Ratio(Of(lasts[p]).median, Of(firsts[p]).median).c_str());
-    std::printf("| Kalko against the floor | %s (goal ≤ 1.2 ×, max < 16 ms) | |\n",
-                Ratio(Of(all[1]).median, Of(all[0]).median).c_str());
+        std::printf("| %s | %s | %s | %s |\n", names[p], Fmt(Of(all[0][p]), "ms").c_str(),
+                    Ratio(Of(lasts[p]).median, Of(firsts[p]).median).c_str(),
+                    Fmt(Of(all[1][p]), "ms").c_str());
+    std::printf("| Kalko against the floor | %s (goal ≤ 1.2 ×, max < 16 ms) | | %s |\n",
+                Ratio(Of(all[0][1]).median, Of(all[0][0]).median).c_str(),
+                Ratio(Of(all[1][1]).median, Of(all[1][0]).median).c_str());
 }
 
 // A PDF file's bytes without the time it was made at.

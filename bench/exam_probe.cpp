@@ -1,6 +1,7 @@
 // One examination of 10 000 problems of all six kinds through Kalko's real
-// window: answers typed and confirmed with Enter, half of them wrong, the
-// window painted after each; prints the time of every answer in µs.
+// window: answers typed and confirmed with Enter, half of them wrong, and
+// painted what each answer changed (or, given "whole", the whole window);
+// prints the time of every answer in µs.
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
@@ -18,6 +19,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const bool whole = argc > 1 && qstrcmp(argv[1], "whole") == 0;
     PrepareApplication(app);
     FakeSeam seam; // nothing here waits for a person
     Program program;
@@ -45,7 +47,11 @@ int main(int argc, char *argv[])
             bench::Type(edit2, remainder);
         }
         bench::Key(edit1, Qt::Key_Return, QStringLiteral("\r"));
-        form.repaint();
+        // What the event loop does next: lays out and paints what changed.
+        if (whole)
+            form.repaint();
+        else
+            QCoreApplication::sendPostedEvents();
         times.push_back(timer.nsecsElapsed() / 1000);
     }
     if (Exam.TestRunning || Exam.AnsweredCount != 10000 || Exam.WrongCount != 5000)

@@ -3,11 +3,13 @@
 //   floor empty    an empty QMainWindow of Kalko's size, ended at its first paint
 //   floor label    the same window showing one label: what any window that
 //                  shows text pays for its fonts
-//   floor answers  a label and an entry box, both in Times New Roman at 58
-//                  points (77 pixels, the size of Kalko's answer boxes):
-//                  10 000 answers typed and confirmed with Enter, the label
-//                  set to the next problem and the window painted after
-//                  each; prints the time of every answer in µs
+//   floor answers [whole]
+//                  a label in Times New Roman at 50 points (the largest
+//                  problem Kalko shows) and an entry box in it at 58 points
+//                  (77 pixels, Kalko's answer boxes): 10 000 answers typed
+//                  and confirmed with Enter, the label set to the next
+//                  problem, then painted what changed (or the whole window);
+//                  prints the time of every answer in µs
 #include "report.h"
 
 #include <QApplication>
@@ -21,15 +23,18 @@
 
 namespace {
 
-int Answers(QMainWindow &window)
+int Answers(QMainWindow &window, bool whole)
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     auto *problem = new QLabel(QStringLiteral("7 + 5 = ?"));
-    // The problem as large as Kalko shows it by default.
+    // The problem as large as Kalko shows it at most (50 points), the answer
+    // as large as Kalko's answer boxes draw it (58 points, 77 pixels).
     QFont big(QStringLiteral("Times New Roman"));
     big.setPointSize(58);
-    problem->setFont(big);
+    QFont problemFont = big;
+    problemFont.setPointSize(50);
+    problem->setFont(problemFont);
     problem->setAlignment(Qt::AlignCenter);
     auto *edit = new QLineEdit(QStringLiteral("?"));
     // Kalko's box draws the answer in its 77-pixel font, not in the
@@ -59,7 +64,10 @@ int Answers(QMainWindow &window)
         timer.start();
         bench::Type(edit, answer);
         bench::Key(edit, Qt::Key_Return, QStringLiteral("\r"));
-        window.repaint();
+        if (whole)
+            window.repaint();
+        else
+            QCoreApplication::sendPostedEvents();
         times.push_back(timer.nsecsElapsed() / 1000);
     }
     if (right != 5000)
@@ -80,7 +88,7 @@ int main(int argc, char *argv[])
     window.resize(611, 432);
     const char *mode = argv[1];
     if (std::strcmp(mode, "answers") == 0)
-        return Answers(window);
+        return Answers(window, argc > 2 && std::strcmp(argv[2], "whole") == 0);
     if (std::strcmp(mode, "label") == 0)
         window.setCentralWidget(new QLabel(QStringLiteral("Kalko")));
     else if (std::strcmp(mode, "empty") != 0)
