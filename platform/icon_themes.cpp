@@ -6,6 +6,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -26,33 +28,41 @@ bool Newer(const struct stat &a, const struct stat &b)
 // big-endian, a hash of icon names, each with the folders that hold it.
 class GtkIconCache {
 public:
-    // Usable only when it is not older than its theme folder or any folder
-    // it lists: a picture added since would be missing from it.
     explicit GtkIconCache(const QString &themeFolder)
-        : file(themeFolder + QStringLiteral("/icon-theme.cache"))
+        : folder(themeFolder), file(themeFolder + QStringLiteral("/icon-theme.cache"))
     {
-        struct stat cache, folder;
-        if (!Stat(file.fileName(), cache) || !Stat(themeFolder, folder) || Newer(folder, cache))
-            return;
         if (!file.open(QIODevice::ReadOnly) || file.size() < 12)
             return;
         size = static_cast<quint32>(std::min<qint64>(file.size(), 0xffffffff));
         data = file.map(0, size);
-        if (!data || read16(0) != 1)
-            return;
-        valid = true;
-        const quint32 list = read32(8);
-        const quint32 count = read32(list);
-        for (quint32 i = 0; valid && i < count; ++i) {
-            const char *name = string(read32(list + 4 + 4 * i));
-            struct stat sub;
-            if (name && Stat(themeFolder + QLatin1Char('/') + QString::fromUtf8(name), sub)
-                && Newer(sub, cache))
-                valid = false;
-        }
+        valid = data && read16(0) == 1;
     }
 
     bool usable() const { return valid; }
+
+    // Whether it is not older than its theme folder or any folder it lists:
+    // a picture added since would be missing from it. Asked once a run, as Qt
+    // does; a cache may list very many folders.
+    bool current()
+    {
+        if (!dated) {
+            dated = false;
+            struct stat cache, top;
+            if (!valid || !Stat(file.fileName(), cache) || !Stat(folder, top) || Newer(top, cache))
+                return false;
+            const quint32 list = read32(8);
+            const quint32 count = read32(list);
+            for (quint32 i = 0; valid && i < count; ++i) {
+                const char *name = string(read32(list + 4 + 4 * i));
+                struct stat sub;
+                if (name && Stat(folder + QLatin1Char('/') + QString::fromUtf8(name), sub)
+                    && Newer(sub, cache))
+                    return false;
+            }
+            dated = valid;
+        }
+        return *dated;
+    }
 
     // Whether the cache names this icon at all (usable() tells whether the
     // answer can be trusted).
@@ -70,8 +80,9 @@ public:
             return false;
         }
         quint32 icon = read32(table + 4 + 4 * (hash % buckets));
-        // All ones ends a chain; a broken chain that loops is cut off by the
-        // number of steps.
+        // All ones ends a chain. A broken chain that loops is cut off after
+        // as many steps as the file has room for entries and taken to list no
+        // more: Qt's own reader would loop for ever at the first paint.
         for (quint32 steps = 0; valid && icon != none && steps < size / 12; ++steps) {
             const char *found = string(read32(icon + 4));
             if (found && name == found)
@@ -111,44 +122,69 @@ private:
 
     static constexpr quint32 none = 0xffffffff;
 
+    QString folder;
     QFile file;
+    std::optional<bool> dated;
     const uchar *data = nullptr;
     quint32 size = 0;
     bool valid = false;
 };
 
-// The themes a theme inherits, from the first line "Inherits=" of its
-// "[Icon Theme]" group; nullopt where that line is not plain enough to be
-// sure how Qt reads it.
+// Each theme folder's cache, read once a run.
+GtkIconCache &CacheOf(const QString &folder)
+{
+    static std::map<QString, std::unique_ptr<GtkIconCache>> caches;
+    std::unique_ptr<GtkIconCache> &cache = caches[folder];
+    if (!cache)
+        cache = std::make_unique<GtkIconCache>(folder);
+    return *cache;
+}
+
+// The themes a theme inherits, as Qt's INI reader takes them from the
+// "Inherits" key of the "[Icon Theme]" group; nullopt for anything that
+// reader might take otherwise (a byte-order mark, CR line ends, escapes, a
+// comment after the value, the group or the key given twice).
 std::optional<QStringList> inheritedThemes(const QString &index)
 {
     QFile file(index);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const QByteArray text = file.readAll();
+    if (text.startsWith("\xEF\xBB\xBF") || text.contains('\r'))
+        return std::nullopt;
+    std::optional<QByteArray> inherits;
+    int groups = 0;
     bool inGroup = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (line.startsWith('[')) {
-            if (inGroup)
-                break;
+            if (line.contains('%') || line.contains('\\'))
+                return std::nullopt;
             inGroup = line == "[Icon Theme]";
+            groups += inGroup;
             continue;
         }
-        if (!inGroup || !line.startsWith("Inherits"))
-            continue;
         const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || line.left(equals).trimmed() != "Inherits")
+        if (!inGroup || equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        if (key.contains('%') || key.contains('\\'))
+            return std::nullopt;
+        if (key != "Inherits")
             continue;
         const QByteArray value = line.mid(equals + 1);
-        if (value.contains('"') || value.contains('\\'))
+        if (inherits || value.contains('"') || value.contains('\\') || value.contains(';')
+            || value.contains('%'))
             return std::nullopt;
-        QStringList themes;
-        for (const QByteArray &theme : value.split(','))
-            if (!theme.trimmed().isEmpty())
-                themes << QString::fromUtf8(theme.trimmed());
-        return themes;
+        inherits = value;
     }
-    return QStringList();
+    if (groups > 1)
+        return std::nullopt;
+    QStringList themes;
+    for (const QByteArray &theme : inherits.value_or(QByteArray()).split(','))
+        if (!theme.trimmed().isEmpty())
+            themes << QString::fromUtf8(theme.trimmed());
+    return themes;
 }
 
 } // namespace
@@ -192,12 +228,14 @@ bool IconThemesLack(const QString &name, const IconThemeSearch &where)
             if (!QFileInfo(folder).isDir())
                 continue;
             anyFolder = true;
-            GtkIconCache cache(folder);
+            GtkIconCache &cache = CacheOf(folder);
             if (!cache.usable())
                 return false;
             for (const QByteArray &n : names)
                 if (cache.lists(n) || !cache.usable())
                     return false;
+            if (!cache.current())
+                return false;
             if (index.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/index.theme")))
                 index = folder + QStringLiteral("/index.theme");
         }

@@ -56,6 +56,13 @@ public:
         QVERIFY(QFile::exists(path(theme + QStringLiteral("/icon-theme.cache"))));
     }
 
+    void write(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(path(file));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
     void touch(const QString &file)
     {
         QFile f(path(file));
@@ -195,6 +202,24 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
                t.patch(QStringLiteral("desk/icon-theme.cache"), 4, QByteArray("\x7f\xff\xff\x00", 4));
            })
         << "desk" << false << false;
+    // Index files that Qt's INI reader takes in its own way: Qt finds the
+    // inherited theme's picture, so the caches must not be trusted to say
+    // there is none.
+    const std::pair<const char *, QByteArray> oddIndexes[] = {
+        {"an index with a byte-order mark", "\xEF\xBB\xBF[Icon Theme]\nInherits=base\n"},
+        {"an index with CR line ends", "[Icon Theme]\rName=desk\rInherits=base\r"},
+        {"the group given twice", "[Icon Theme]\nName=desk\n\n[x]\nSize=1\n\n[Icon Theme]\nInherits=base\n"},
+        {"an encoded group name", "[Icon%20Theme]\nInherits=base\n"},
+        {"a comment after the list", "[Icon Theme]\nInherits=base;hicolor;\n"},
+        {"the key given twice", "[Icon Theme]\nInherits=nothere\nInherits=base\n"},
+    };
+    for (const auto &[row, index] : oddIndexes) {
+        const QByteArray text = index + "Directories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n";
+        QTest::newRow(row) << cached([text](Themes &t) {
+            t.write(QStringLiteral("desk/index.theme"), text);
+            t.picture(QStringLiteral("base/16x16/apps/preferences-system.png"));
+        }) << "desk" << false << true;
+    }
     QTest::newRow("a quoted list of inherited themes")
         << std::function<void(Themes &)>([cached](Themes &t) {
                cached({})(t);

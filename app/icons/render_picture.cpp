@@ -14,6 +14,10 @@ int main(int argc, char *argv[])
 {
     if (argc != 4)
         return 2;
+    // Nothing here needs a display or the desktop's platform theme; a build
+    // without a display (over ssh, in a container) must still render.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication app(argc, argv);
     const int side = QByteArray(argv[2]).toInt();
     const QImage image = QIcon(QString::fromLocal8Bit(argv[1])).pixmap(QSize(side, side), 1.0).toImage();
