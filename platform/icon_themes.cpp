@@ -155,8 +155,13 @@ std::optional<QStringList> inheritedThemes(const QString &index)
     std::optional<QByteArray> inherits;
     int groups = 0;
     bool inGroup = false;
-    for (const QByteArray &raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
+    // A line at a time without copying it: hicolor's index has thousands.
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = QByteArrayView(text).sliced(at, end - at).trimmed();
+        at = end + 1;
         if (line.startsWith('[')) {
             if (line.contains('%') || line.contains('\\'))
                 return std::nullopt;
@@ -164,19 +169,19 @@ std::optional<QStringList> inheritedThemes(const QString &index)
             groups += inGroup;
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
-        if (!inGroup || equals < 0)
+        const qsizetype equals = inGroup ? line.indexOf('=') : -1;
+        if (equals < 0)
             continue;
-        const QByteArray key = line.left(equals).trimmed();
+        const QByteArrayView key = line.first(equals).trimmed();
         if (key.contains('%') || key.contains('\\'))
             return std::nullopt;
         if (key != "Inherits")
             continue;
-        const QByteArray value = line.mid(equals + 1);
+        const QByteArrayView value = line.sliced(equals + 1);
         if (inherits || value.contains('"') || value.contains('\\') || value.contains(';')
             || value.contains('%'))
             return std::nullopt;
-        inherits = value;
+        inherits = value.toByteArray();
     }
     if (groups > 1)
         return std::nullopt;
@@ -185,6 +190,16 @@ std::optional<QStringList> inheritedThemes(const QString &index)
         if (!theme.trimmed().isEmpty())
             themes << QString::fromUtf8(theme.trimmed());
     return themes;
+}
+
+// Each index read once a run, as Qt reads it once.
+const std::optional<QStringList> &InheritedThemesOf(const QString &index)
+{
+    static std::map<QString, std::optional<QStringList>> read;
+    auto found = read.find(index);
+    if (found == read.end())
+        found = read.emplace(index, inheritedThemes(index)).first;
+    return found->second;
 }
 
 } // namespace
@@ -246,7 +261,7 @@ bool IconThemesLack(const QString &name, const IconThemeSearch &where)
             themes.prepend(where.fallbackTheme);
             continue;
         }
-        const std::optional<QStringList> parents = inheritedThemes(index);
+        const std::optional<QStringList> &parents = InheritedThemesOf(index);
         if (!parents)
             return false;
         themes << *parents;
