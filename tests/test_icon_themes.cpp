@@ -149,6 +149,13 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
                     t.cache(QLatin1String(theme));
         });
     };
+    // The same, then changed once the caches are made.
+    auto changed = [cached](std::function<void(Themes &)> after) {
+        return std::function<void(Themes &)>([cached, after](Themes &t) {
+            cached({})(t);
+            after(t);
+        });
+    };
     auto red = [](const char *file) {
         return [file](Themes &t) { t.picture(QLatin1String(file)); };
     };
@@ -168,15 +175,13 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
     QTest::newRow("hicolor is the desktop's theme")
         << cached({}) << "hicolor" << true << false;
     QTest::newRow("added after the cache was made")
-        << std::function<void(Themes &)>([cached](Themes &t) {
-               cached({})(t);
+        << changed([](Themes &t) {
                t.picture(QStringLiteral("base/16x16/apps/preferences-system.png"));
                t.later(QStringLiteral("base/16x16/apps"));
            })
         << "desk" << false << true;
     QTest::newRow("a new folder after the cache was made")
-        << std::function<void(Themes &)>([cached](Themes &t) {
-               cached({})(t);
+        << changed([](Themes &t) {
                t.picture(QStringLiteral("base/new/preferences-system.png"));
                t.later(QStringLiteral("base"));
            })
@@ -185,20 +190,17 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
         << cached([](Themes &t) { t.touch(QStringLiteral("base/nocache")); })
         << "desk" << false << false;
     QTest::newRow("a cache of another version")
-        << std::function<void(Themes &)>([cached](Themes &t) {
-               cached({})(t);
+        << changed([](Themes &t) {
                t.patch(QStringLiteral("hicolor/icon-theme.cache"), 0, QByteArray("\x00\x02", 2));
            })
         << "desk" << false << false;
     QTest::newRow("a cut-off cache")
-        << std::function<void(Themes &)>([cached](Themes &t) {
-               cached({})(t);
+        << changed([](Themes &t) {
                QVERIFY(QFile::resize(t.path(QStringLiteral("base/icon-theme.cache")), 14));
            })
         << "desk" << false << false;
     QTest::newRow("a cache pointing past its end")
-        << std::function<void(Themes &)>([cached](Themes &t) {
-               cached({})(t);
+        << changed([](Themes &t) {
                t.patch(QStringLiteral("desk/icon-theme.cache"), 4, QByteArray("\x7f\xff\xff\x00", 4));
            })
         << "desk" << false << false;
@@ -221,12 +223,10 @@ void TestIconThemes::cachesAnswerOnlyWhenSure_data()
         }) << "desk" << false << true;
     }
     QTest::newRow("a quoted list of inherited themes")
-        << std::function<void(Themes &)>([cached](Themes &t) {
-               cached({})(t);
-               QFile index(t.path(QStringLiteral("desk/index.theme")));
-               QVERIFY(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
-               index.write("[Icon Theme]\nName=desk\nInherits=\"base\"\nDirectories=16x16/apps\n\n"
-                           "[16x16/apps]\nSize=16\nType=Fixed\n");
+        << changed([](Themes &t) {
+               t.write(QStringLiteral("desk/index.theme"),
+                       "[Icon Theme]\nName=desk\nInherits=\"base\"\nDirectories=16x16/apps\n\n"
+                       "[16x16/apps]\nSize=16\nType=Fixed\n");
            })
         << "desk" << false << false;
 }
