@@ -8,10 +8,27 @@
 #include <QWidget>
 #include <cmath>
 
+QFont ShownFont(const QFont &font)
+{
+    // Qt answers a substituted name ("Times New Roman CE") by asking
+    // fontconfig at once, twice, for the fallback faces of the whole list,
+    // which costs about a twentieth of the start. Named directly, the
+    // installed twin is the same face with the same fallback faces, asked
+    // for only when a character is missing. Not a fixed-pitch twin: named
+    // directly, its fallbacks are asked for as a typewriter face's, and
+    // some characters would come from other faces.
+    const QStringList twins = QFont::substitutes(font.family());
+    if (twins.isEmpty() || QFontDatabase::isFixedPitch(twins.first()))
+        return font;
+    QFont twin = font;
+    twin.setFamily(twins.first());
+    return twin;
+}
+
 void TFont::applyTo(QWidget *widget, TColor background) const
 {
     // A whole font: nothing of it is left to be inherited from the parent.
-    QFont whole = font;
+    QFont whole = ShownFont(font);
     whole.setResolveMask(QFont::AllPropertiesResolved);
     widget->setFont(whole);
     ApplyTextColor(widget, color, background);

@@ -27,6 +27,10 @@ struct TFont {
     bool operator==(const TFont &other) const = default;
 };
 
+// The font a widget is given for `font`: the same face and the same
+// fallback faces, named so that Qt finds them fastest.
+QFont ShownFont(const QFont &font);
+
 // Points to the pixel height at 96 dpi and back, halves away from zero.
 int PointsToPixels(int points);
 int PixelsToPoints(int pixels);

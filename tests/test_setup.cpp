@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QScopeGuard>
 #include <QtTest>
@@ -33,6 +35,8 @@ private slots:
     void damagedNameLengthStaysInsideTheField();
     void systemColourFollowsThePalette();
     void windowsFaceNamesResolveToInstalledFamilies();
+    void shownFontDrawsLikeTheDesignedFace_data();
+    void shownFontDrawsLikeTheDesignedFace();
 };
 
 void TestSetup::defaultRecordBytes()
@@ -155,6 +159,85 @@ void TestSetup::windowsFaceNamesResolveToInstalledFamilies()
     const QString serif = QFontInfo(QFont(QStringLiteral("Times New Roman"))).family();
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Times New Roman CE"))).family(), serif);
     QVERIFY(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family() != serif);
+}
+
+void TestSetup::shownFontDrawsLikeTheDesignedFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("Times New Roman CE") << QStringLiteral("Times New Roman CE") << false << false << true;
+    QTest::newRow("bold") << QStringLiteral("Times New Roman CE") << true << false << true;
+    QTest::newRow("bold italic") << QStringLiteral("Times New Roman CE") << true << true << true;
+    QTest::newRow("Arial CE") << QStringLiteral("Arial CE") << false << false << true;
+    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << false << false << true;
+    // A fixed-pitch twin named directly would take some characters from
+    // other faces: it keeps its designed name.
+    QTest::newRow("Courier New CE") << QStringLiteral("Courier New CE") << false << false << false;
+    QTest::newRow("installed family") << QStringLiteral("DejaVu Sans") << false << false << false;
+}
+
+namespace {
+
+// Qt complains once per face and script it cannot shape with OpenType; the
+// fallback faces of every script make hundreds of such lines.
+void QuietAboutOpenType(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.contains(QLatin1String("OpenType support missing")))
+        qt_message_output(type, context, text);
+}
+
+} // namespace
+
+// Every character of the Basic Multilingual Plane and a few beyond it, the
+// ones the face lacks included, drawn in the designed face (reached through
+// its substitution) and in the font a widget is given for it.
+void TestSetup::shownFontDrawsLikeTheDesignedFace()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, renamed);
+    const QtMessageHandler previous = qInstallMessageHandler(QuietAboutOpenType);
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    QFont designed(face);
+    designed.setPixelSize(16);
+    designed.setBold(bold);
+    designed.setItalic(italic);
+    const QFont shown = ShownFont(designed);
+    QCOMPARE(shown.family() != face, renamed);
+    QCOMPARE(QFontInfo(shown).family(), QFontInfo(designed).family());
+    QCOMPARE(QFontInfo(shown).bold(), bold);
+    QCOMPARE(QFontInfo(shown).italic(), italic);
+
+    auto drawn = [](const QFont &font, const QString &text) {
+        QImage image(2400, 28, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(4, 20), text);
+        return image;
+    };
+    const QFontMetrics faceOnly(QFont(QFontInfo(designed).family()));
+    int fromFallbacks = 0;
+    QList<char32_t> characters;
+    for (char32_t c = 0x20; c <= 0xFFFD; ++c)
+        if ((c < 0xD800 || c > 0xDFFF) && QChar::category(c) != QChar::Other_NotAssigned)
+            characters << c;
+    characters << 0x1F600 << 0x1F44D << 0x1D400 << 0x20000;
+    for (qsizetype at = 0; at < characters.size(); at += 64) {
+        const auto piece = characters.mid(at, 64);
+        const QString text = QString::fromUcs4(piece.constData(), piece.size());
+        const QImage expected = drawn(designed, text);
+        QVERIFY2(drawn(shown, text) == expected,
+                 qPrintable(QStringLiteral("U+%1").arg(uint(piece.first()), 4, 16, QLatin1Char('0'))));
+        for (char32_t c : piece)
+            fromFallbacks += !faceOnly.inFontUcs4(c);
+    }
+    // The comparison covered characters the face itself does not have.
+    QVERIFY(fromFallbacks > 1000);
 }
 
 QTEST_MAIN(TestSetup)
