@@ -6,7 +6,7 @@
 // ratio of the medians. Prints the README's table (scripts/bench.sh).
 //
 //   kalko_bench [--platform offscreen|xcb] [--only startup|answers|print]
-//               [--runs N (start-up, 30)] [--print-runs N (9)] [--answer-runs N (1)]
+//               [--runs N (start-up, 60)] [--print-runs N (15)] [--answer-runs N (1)]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -302,7 +302,7 @@ void Print(int runs, const std::string &platform)
 
 int main(int argc, char **argv)
 {
-    int runs = 30, printRuns = 9, answerRuns = 1;
+    int runs = 60, printRuns = 15, answerRuns = 1;
     std::string platform = "offscreen", only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
