@@ -283,6 +283,21 @@ void TForm1::fitAnswerBoxHeights()
     }
 }
 
+void TForm1::applyAnswerBoxFonts(const TSetup &setup)
+{
+    // Under the cover the boxes show only their "?", in the font a label
+    // is given, which loads fastest. From the first examination on they take
+    // whatever is pasted into them, of any script, and so keep the designed
+    // name, whose fallback faces are the ones the designed font is drawn in.
+    const TFont windowFont = SetupFontToFont(setup.WindowFont);
+    for (QWidget *box : {Edit1, Edit2}) {
+        if (coverOnly)
+            windowFont.applyTo(box, setup.WindowColor);
+        else
+            windowFont.applyToEntry(box, setup.WindowColor);
+    }
+}
+
 void TForm1::FormCreate()
 {
     SeedRandomFromClock();
@@ -362,7 +377,10 @@ void TForm1::ZK1Click()
     // than by the answer that ends it: making it and filling in the wrong
     // answers took that one answer past what a pupil notices.
     evaluationPage();
-    coverOnly = false;
+    if (coverOnly) {
+        coverOnly = false;
+        applyAnswerBoxFonts(Setup);
+    }
     Exam.TestRunning = true;
     Panel14->clear();
     Exam.AnsweredCount = Exam.CorrectCount = Exam.WrongCount = 0;
@@ -568,7 +586,6 @@ void TForm1::Button1Click()
 void TForm1::ApplySetup(const TSetup &setup)
 {
     const TFont labelFont = SetupFontToFont(setup.LabelFont);
-    const TFont windowFont = SetupFontToFont(setup.WindowFont);
     const TColor surface = setup.BackgroundColor, boxes = setup.WindowColor;
 
     // The window's colours are its client area's: the menu bar keeps the
@@ -579,10 +596,9 @@ void TForm1::ApplySetup(const TSetup &setup)
     // "OK" takes the window's font but, as a push button does, keeps the
     // desktop's button colours.
     ApplyTextColor(Button1, clBtnText, clBtnFace);
-    for (QWidget *box : {Edit1, Edit2}) {
+    for (QWidget *box : {Edit1, Edit2})
         ApplyControlColor(box, boxes);
-        windowFont.applyTo(box, boxes);
-    }
+    applyAnswerBoxFonts(setup);
     for (QWidget *w : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
                        Label12, Label13, Panel4, Panel14, Panel13})
         ApplyTextColor(w, setup.LabelFont.Color, surface);

@@ -97,6 +97,7 @@ private:
     void showEvaluationFigures();
     void applySetupToEvaluationPage(const TSetup &setup);
     void fitAnswerBoxHeights();
+    void applyAnswerBoxFonts(const TSetup &setup);
     void setProblemPoints(int points);
     void enterInAnswerBox();
 

@@ -13,8 +13,8 @@ QFont ShownFont(const QFont &font)
     // Qt answers a substituted name ("Times New Roman CE") by asking
     // fontconfig at once, twice, for the fallback faces of the whole list,
     // which costs about a twentieth of the start. Named directly, the
-    // installed twin is the same face with the same fallback faces, asked
-    // for only when a character is missing. Not a fixed-pitch twin: named
+    // installed twin is the same face, and its fallback faces are asked for
+    // only when a character is missing. Not a fixed-pitch twin: named
     // directly, its fallbacks are asked for as a typewriter face's, and
     // some characters would come from other faces.
     const QStringList twins = QFont::substitutes(font.family());
@@ -25,13 +25,26 @@ QFont ShownFont(const QFont &font)
     return twin;
 }
 
-void TFont::applyTo(QWidget *widget, TColor background) const
+namespace {
+
+void GiveFont(QWidget *widget, QFont whole, TColor color, TColor background)
 {
     // A whole font: nothing of it is left to be inherited from the parent.
-    QFont whole = ShownFont(font);
     whole.setResolveMask(QFont::AllPropertiesResolved);
     widget->setFont(whole);
     ApplyTextColor(widget, color, background);
+}
+
+} // namespace
+
+void TFont::applyTo(QWidget *widget, TColor background) const
+{
+    GiveFont(widget, ShownFont(font), color, background);
+}
+
+void TFont::applyToEntry(QWidget *widget, TColor background) const
+{
+    GiveFont(widget, font, color, background);
 }
 
 int PointsToPixels(int points) { return int(std::lround(points * 96.0 / 72.0)); }

@@ -22,13 +22,22 @@ struct TFont {
     std::uint8_t charset = DEFAULT_CHARSET;
 
     // Gives the widget this font and this text colour, drawn on `background`.
+    // For a widget that shows the program's own texts (see ShownFont).
     void applyTo(QWidget *widget, TColor background = clBtnFace) const;
+    // The same for a box that takes whatever is typed or pasted into it: it
+    // keeps the designed name, so that every script is drawn in the faces
+    // the designed font draws it in.
+    void applyToEntry(QWidget *widget, TColor background = clBtnFace) const;
 
     bool operator==(const TFont &other) const = default;
 };
 
-// The font a widget is given for `font`: the same face and the same
-// fallback faces, named so that Qt finds them fastest.
+// The font a widget is given for `font`: the same face, named so that Qt
+// finds it fastest. Not for text of any script: where a script needs
+// OpenType tables that the face lacks (Devanagari, Bengali, N'Ko), Qt takes
+// the first face of the name's fallback list that has them, a serif one
+// after the serif twin, a sans one after a designed name that is not
+// installed, so such text would change its face.
 QFont ShownFont(const QFont &font);
 
 // Points to the pixel height at 96 dpi and back, halves away from zero.

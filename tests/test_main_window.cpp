@@ -10,14 +10,20 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRawFont>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 #include <limits>
 #include <memory>
@@ -52,6 +58,8 @@ private slots:
     void closingAnsweredNoKeepsTheExamination();
     void closingAnsweredYesEndsTheProgram_data();
     void closingAnsweredYesEndsTheProgram();
+    void pastedScriptsAreDrawnInTheDesignedFaces_data();
+    void pastedScriptsAreDrawnInTheDesignedFaces();
 
 private:
     void start();
@@ -623,6 +631,128 @@ void TestMainWindow::closingAnsweredYesEndsTheProgram()
     QCOMPARE(seam->questions.size(), 1);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form->isVisible());
+}
+
+namespace {
+
+// A font file's names (family, full name, PostScript name) changed to
+// `family`; the new names are no longer than the old ones.
+QByteArray Renamed(QByteArray face, const QString &family)
+{
+    auto get = [&face](qsizetype at) {
+        return quint16(quint8(face[at]) << 8 | quint8(face[at + 1]));
+    };
+    auto put = [&face](qsizetype at, quint16 v) {
+        face[at] = char(v >> 8);
+        face[at + 1] = char(v);
+    };
+    for (int t = 0; t < get(4); ++t) {
+        const qsizetype entry = 12 + 16 * t;
+        if (face.mid(entry, 4) != "name")
+            continue;
+        const qsizetype table = qsizetype(get(entry + 8)) << 16 | get(entry + 10);
+        const qsizetype strings = table + get(table + 4);
+        for (int r = 0; r < get(table + 2); ++r) {
+            const qsizetype record = table + 6 + 12 * r;
+            const int id = get(record + 6);
+            if (id != 1 && id != 4 && id != 6 && id != 16)
+                continue;
+            const QString name = id == 6 ? QString(family).remove(QLatin1Char(' ')) : family;
+            QByteArray bytes;
+            if (get(record) == 1) {
+                bytes = name.toLatin1();
+            } else {
+                for (QChar c : name)
+                    bytes.append(char(c.unicode() >> 8)).append(char(c.unicode()));
+            }
+            if (bytes.size() > get(record + 8))
+                continue;
+            face.replace(strings + get(record + 10), bytes.size(), bytes);
+            put(record + 8, quint16(bytes.size()));
+        }
+    }
+    return face;
+}
+
+// The faces a text is drawn in, in order.
+QStringList FacesOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    return faces;
+}
+
+void QuietAboutOpenType(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.contains(QLatin1String("OpenType support missing")))
+        qt_message_output(type, context, text);
+}
+
+} // namespace
+
+void TestMainWindow::pastedScriptsAreDrawnInTheDesignedFaces_data()
+{
+    QTest::addColumn<int>("recordGiven"); // 0 never, 1 before the examination, 2 during it
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("as started") << 0 << false << false;
+    QTest::newRow("record before: bold italic") << 1 << true << true;
+    QTest::newRow("record during: plain") << 2 << false << false;
+    QTest::newRow("record during: bold") << 2 << true << false;
+}
+
+// N'Ko needs OpenType tables that the serif twin lacks, so Qt takes it from
+// the first face of a fallback list that has them. A serif face that has
+// them (a renamed copy of DejaVu Sans, under a name fontconfig ranks among
+// the serif faces) makes the serif twin's list differ from the one of the
+// designed name, which is not installed: a box the pupil pastes N'Ko into
+// must draw it as the designed font does.
+void TestMainWindow::pastedScriptsAreDrawnInTheDesignedFaces()
+{
+    QFETCH(int, recordGiven);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    const QtMessageHandler previous = qInstallMessageHandler(QuietAboutOpenType);
+    const auto quiet = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QVERIFY2(dejaVu.open(QIODevice::ReadOnly), qPrintable(dejaVu.fileName()));
+    const int serif = QFontDatabase::addApplicationFontFromData(
+        Renamed(dejaVu.readAll(), QStringLiteral("Luxi Serif")));
+    QVERIFY(serif >= 0);
+    const auto removed = qScopeGuard([serif] { QFontDatabase::removeApplicationFont(serif); });
+    QCOMPARE(QFontDatabase::applicationFontFamilies(serif), QStringList{"Luxi Serif"});
+
+    auto giveRecord = [&] {
+        TFont window = DesignFont(TimesNewRomanCE, 27, bold);
+        window.font.setItalic(italic);
+        Setup.WindowFont = FontToSetupFont(window);
+        form->ApplySetup(Setup);
+    };
+    if (recordGiven == 1)
+        giveRecord();
+    start();
+    if (recordGiven == 2)
+        giveRecord();
+    const QFont designed = SetupFontToFont(Setup.WindowFont).font;
+    QCOMPARE(designed.family(), TimesNewRomanCE);
+    const QString nko = QStringLiteral("ߊߋߌ ߓߔ");
+    // The fixture takes effect: named directly, the twin draws it elsewhere.
+    QVERIFY2(FacesOf(nko, designed) != FacesOf(nko, ShownFont(designed)),
+             qPrintable(FacesOf(nko, designed).join(QLatin1Char(','))));
+
+    QApplication::clipboard()->setText(nko);
+    for (const char *name : {"Edit1", "Edit2"}) {
+        auto *box = find<AnswerEdit>(name);
+        box->selectAll();
+        box->paste();
+        QCOMPARE(box->text(), nko);
+        QCOMPARE(FacesOf(box->text(), box->font()), FacesOf(nko, designed));
+    }
 }
 
 void TestMainWindow::twoStartsPoseDifferentProblems()
