@@ -192,7 +192,11 @@ void QuietAboutOpenType(QtMsgType type, const QMessageLogContext &context, const
 
 // Every character of the Basic Multilingual Plane and a few beyond it, the
 // ones the face lacks included, drawn in the designed face (reached through
-// its substitution) and in the font a widget is given for it.
+// its substitution) and in the font a widget is given for it. Left out are
+// the scripts Qt shapes only with OpenType tables, for which the two names'
+// fallback lists can give other faces (the answer boxes, which take any
+// script, keep the designed name), and the private-use characters, which no
+// two faces need agree on; the windows show neither.
 void TestSetup::shownFontDrawsLikeTheDesignedFace()
 {
     QFETCH(QString, face);
@@ -223,8 +227,15 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace()
     const QFontMetrics faceOnly(QFont(QFontInfo(designed).family()));
     int fromFallbacks = 0;
     QList<char32_t> characters;
+    auto needsOpenType = [](char32_t c) {
+        const QChar::Script script = QChar::script(c);
+        return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala) ||
+               script == QChar::Script_Khmer || script == QChar::Script_Nko;
+    };
     for (char32_t c = 0x20; c <= 0xFFFD; ++c)
-        if ((c < 0xD800 || c > 0xDFFF) && QChar::category(c) != QChar::Other_NotAssigned)
+        if (QChar::category(c) != QChar::Other_NotAssigned &&
+            QChar::category(c) != QChar::Other_Surrogate &&
+            QChar::category(c) != QChar::Other_PrivateUse && !needsOpenType(c))
             characters << c;
     characters << 0x1F600 << 0x1F44D << 0x1D400 << 0x20000;
     for (qsizetype at = 0; at < characters.size(); at += 64) {
