@@ -687,12 +687,6 @@ QStringList FacesOf(const QString &text, const QFont &font)
     return faces;
 }
 
-void QuietAboutOpenType(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (!text.contains(QLatin1String("OpenType support missing")))
-        qt_message_output(type, context, text);
-}
-
 } // namespace
 
 void TestMainWindow::pastedScriptsAreDrawnInTheDesignedFaces_data()
@@ -717,8 +711,7 @@ void TestMainWindow::pastedScriptsAreDrawnInTheDesignedFaces()
     QFETCH(int, recordGiven);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    const QtMessageHandler previous = qInstallMessageHandler(QuietAboutOpenType);
-    const auto quiet = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const OpenTypeWarningsSilenced quiet;
     QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     QVERIFY2(dejaVu.open(QIODevice::ReadOnly), qPrintable(dejaVu.fileName()));
     const int serif = QFontDatabase::addApplicationFontFromData(

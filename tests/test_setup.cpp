@@ -178,18 +178,6 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace_data()
     QTest::newRow("installed family") << QStringLiteral("DejaVu Sans") << false << false << false;
 }
 
-namespace {
-
-// Qt complains once per face and script it cannot shape with OpenType; the
-// fallback faces of every script make hundreds of such lines.
-void QuietAboutOpenType(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (!text.contains(QLatin1String("OpenType support missing")))
-        qt_message_output(type, context, text);
-}
-
-} // namespace
-
 // Every character of the Basic Multilingual Plane and a few beyond it, the
 // ones the face lacks included, drawn in the designed face (reached through
 // its substitution) and in the font a widget is given for it. Left out are
@@ -203,8 +191,7 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(bool, renamed);
-    const QtMessageHandler previous = qInstallMessageHandler(QuietAboutOpenType);
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const OpenTypeWarningsSilenced quiet;
     QFont designed(face);
     designed.setPixelSize(16);
     designed.setBold(bold);

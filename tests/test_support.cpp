@@ -44,6 +44,23 @@ void PrepareTestApplication()
     PrepareApplication(*qApp);
 }
 
+namespace {
+
+void DropOpenTypeWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.contains(QLatin1String("OpenType support missing")))
+        qt_message_output(type, context, text);
+}
+
+} // namespace
+
+OpenTypeWarningsSilenced::OpenTypeWarningsSilenced()
+    : previous(qInstallMessageHandler(DropOpenTypeWarnings))
+{
+}
+
+OpenTypeWarningsSilenced::~OpenTypeWarningsSilenced() { qInstallMessageHandler(previous); }
+
 void ResetProgramState()
 {
     Exam = ExamState{};

@@ -94,6 +94,20 @@ private:
 // Makes the application look as the program's does and fixes the locale.
 void PrepareTestApplication();
 
+// While it lives, Qt's "OpenType support missing" warnings are dropped: Qt
+// writes one for each face and script it cannot shape, and drawing text of
+// every script through the fallback faces makes hundreds of them.
+class OpenTypeWarningsSilenced {
+public:
+    OpenTypeWarningsSilenced();
+    ~OpenTypeWarningsSilenced();
+    OpenTypeWarningsSilenced(const OpenTypeWarningsSilenced &) = delete;
+    OpenTypeWarningsSilenced &operator=(const OpenTypeWarningsSilenced &) = delete;
+
+private:
+    QtMessageHandler previous;
+};
+
 // Resets the record and the examination state to what a fresh start has.
 void ResetProgramState();
 
