@@ -5,7 +5,8 @@
 
 // n of d as a whole percentage: the quotient and the product rounded to the
 // 64-bit significand of x86 extended precision, then to the nearest integer
-// with halves to even (59 of 200 gives 29, since 29.5 is not reached).
+// with halves to even (59 of 200 gives 29, since 29.5 is not reached). The
+// same on every architecture: no floating point is used.
 std::int64_t Percentage(std::int32_t n, std::int32_t d);
 
 // "0" when nothing is right, else the percentage of correct answers.
