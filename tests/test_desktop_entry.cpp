@@ -61,7 +61,8 @@ const Key expected[] = {
     {"Terminal", "false"},
     {"Categories", "Education;Math;"},
     {"Keywords", "arithmetic;mathematics;school;examination;"},
-    {"Keywords[cs]", "sčítání;odčítání;násobení;dělení;římská čísla;"},
+    {"Keywords[cs]", "matematika;počítání;aritmetika;škola;zkoušení;příklady;sčítání;odčítání;"
+                     "násobení;dělení;římská čísla;"},
     // Qt names the X window's class after the application, "Kalko".
     {"StartupWMClass", "Kalko"},
 };

@@ -2,7 +2,10 @@
 #include "about/help.h"
 #include "app/exam.h"
 #include "app/main_window.h"
+#include "app/answer.h"
 #include "app/program.h"
+#include "numbers/roman.h"
+#include "numbers/words.h"
 #include "platform/launch.h"
 #include "settings/number_field.h"
 #include "settings/settings_dialog.h"
@@ -39,6 +42,7 @@ private slots:
     void pagesKeepShortWordsWithTheNext_data();
     void pagesKeepShortWordsWithTheNext();
     void aboutLinksOpenInTheBrowserAndMail();
+    void teachersSectionQuotesWhatThePupilSees();
 
 private:
     void installPages();
@@ -319,6 +323,43 @@ void TestHelp::pagesKeepShortWordsWithTheNext()
                      .simplified();
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1String(" | "))));
+}
+
+void TestHelp::teachersSectionQuotesWhatThePupilSees()
+{
+    QFile file(QStringLiteral(KALKO_HELP_SOURCE "/Darid/Kalko/index.htm"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll())
+                             .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                             .replace(QLatin1String("&nbsp;"), QStringLiteral(" "))
+                             .simplified();
+
+    // The teacher reads what the program itself writes: each quote is made
+    // by the program here, so a help page that drifts from it fails.
+    QStringList quotes;
+    for (int n : {49, 99, 490, 499, 990, 999})
+        quotes << QStringLiteral("%1 je %2").arg(n).arg(RomanNumeral(n));
+    for (int n : {100, 300, -1, 1})
+        quotes << QStringLiteral("„%1“").arg(NumberInWords(n).trimmed());
+    quotes << NotAnIntegerMessage(QStringLiteral("5-")) + QLatin1Char('.');
+
+    fx->seam.confirmAnswer = false;
+    fx->form->close();
+    QCOMPARE(fx->seam.questions.size(), 1);
+    const QStringList question = fx->seam.questions.first().split(QLatin1Char('|'));
+    quotes << QStringLiteral("okno %1").arg(question.at(0)) << QStringLiteral("„%1“").arg(question.at(1))
+           << QStringLiteral("Yes (skončit)") << QStringLiteral("No (pokračovat)");
+
+    fx->form->ZK1Click();
+    quotes << QStringLiteral("„%1 %2“")
+                  .arg(fx->form->Label1->text().trimmed(), fx->form->Label2->text());
+
+    QStringList missing;
+    for (const QString &quote : quotes) {
+        if (!page.contains(quote))
+            missing << quote;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(" | "))));
 }
 
 QTEST_MAIN(TestHelp)
