@@ -108,9 +108,11 @@ void TestSettingsDialog::firstPaintAppliesTheRecord()
     QVERIFY(!dialog->isVisible());
     QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("GroupBox1")));
     QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    auto *edit = form->findChild<AnswerEdit *>("Edit1");
-    QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(edit->font().pointSize(), 58);
+    for (const char *name : {"Edit1", "Edit2"}) {
+        auto *edit = form->findChild<AnswerEdit *>(name);
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(edit->font().pointSize(), 58);
+    }
     QCOMPARE(onPage<QListWidget>("ListBox1")->font().pointSize(), 10);
     QVERIFY(SetupViolation(Setup).isEmpty());
     showDialog();
@@ -433,8 +435,10 @@ void TestSettingsDialog::coloursThroughThePickers()
     QCOMPARE(quint32(Setup.BackgroundColor), 0x00302010u);
     QCOMPARE(quint32(Setup.WindowColor), 0x00D0E0F0u);
     QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
-    QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->palette().color(QPalette::Base),
-             QColor(0xF0, 0xE0, 0xD0));
+    // The remainder box as the answer box: a white one would hide white text.
+    for (const char *name : {"Edit1", "Edit2"})
+        QCOMPARE(form->findChild<AnswerEdit *>(name)->palette().color(QPalette::Base),
+                 QColor(0xF0, 0xE0, 0xD0));
     // Made after the colours were applied, the page takes them too.
     QCOMPARE(onPage<QComboBox>("ComboBox1")->palette().color(QPalette::Base),
              QColor(0xF0, 0xE0, 0xD0));
@@ -487,8 +491,13 @@ void TestSettingsDialog::windowFontReachesBoxesAndList()
     QCOMPARE(button->pos(), okBefore);
     QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(button->y(), edit->y() + edit->height() + 10);
-    QCOMPARE(edit->palette().color(QPalette::Text), QColor(0, 128, 0));
-    QCOMPARE(edit->height(), 40 + 7);
+    // The remainder box is the answer box's twin in font, colour and height.
+    for (auto *box : {edit, form->findChild<AnswerEdit *>("Edit2")}) {
+        QCOMPARE(box->font().family(), chosen.font.family());
+        QCOMPARE(box->font().pointSize(), 30);
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 128, 0));
+        QCOMPARE(box->height(), 40 + 7);
+    }
     QCOMPARE(onPage<QListWidget>("ListBox1")->font().pointSize(), 10);
     QCOMPARE(onPage<QComboBox>("ComboBox1")->palette().color(QPalette::ButtonText),
              QColor(0, 128, 0));
