@@ -1,23 +1,6 @@
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
-
-#include <algorithm>
-#include <iterator>
-
 namespace {
-
-// The options QGuiApplication and QApplication take from the command line;
-// the first group takes a value.
-const char *const qtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "display",   "geometry", "style",
-    "stylesheet",  "session",      "name",      "title",    "icon",
-    "visual",      "ncols",        "cmap",      "qmljsdebugger",
-};
-const char *const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
-const QStringList ownFlags{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
-                           QStringLiteral("version")};
 
 const QString helpText = QStringLiteral(
     "Použití: kalko [volby]\n"
@@ -31,83 +14,63 @@ const QString helpText = QStringLiteral(
     "Přijímá i obecné volby knihovny Qt, například -style nebo -platform.\n"
     "Podrobnosti: man kalko\n");
 
-// The argument in which the parser found the option name, as the user typed it.
-QString asTyped(const QStringList &arguments, const QString &name)
+CommandLine refused(const QString &why)
 {
-    for (const QString &argument : arguments.mid(1)) {
-        QString bare = argument.section(QLatin1Char('='), 0, 0);
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
-        if (bare == name && argument.startsWith(QLatin1Char('-')))
-            return argument.section(QLatin1Char('='), 0, 0);
-    }
-    return name;
+    CommandLine result;
+    result.run = false;
+    result.exitCode = 2;
+    result.error =
+        QStringLiteral("kalko: ") + why + QStringLiteral("\nPřehled voleb vypíše „kalko --help“.\n");
+    return result;
 }
 
-// An option that takes no value, given one ("--version=3"), as typed
-// without the value; empty if there is none.
-QString flagWithValue(const QStringList &arguments)
+CommandLine answered(const QString &output)
 {
-    for (const QString &argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--"))
-            break;
-        if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('=')))
-            continue;
-        const QString typed = argument.section(QLatin1Char('='), 0, 0);
-        QString bare = typed;
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
-        const auto isBare = [&bare](const char *name) { return bare == QLatin1String(name); };
-        if (ownFlags.contains(bare) || std::any_of(std::begin(qtFlags), std::end(qtFlags), isBare))
-            return typed;
-    }
-    return {};
+    CommandLine result;
+    result.run = false;
+    result.output = output;
+    return result;
+}
+
+bool isOneOf(const QString &name, const char *brief, const char *full)
+{
+    return name == QLatin1String(brief) || name == QLatin1String(full);
 }
 
 } // namespace
 
-CommandLine ParseCommandLine(const QStringList &arguments)
+CommandLine ReadOwnOptions(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    // Qt's options are single-dash words ("-style"), so every option is read
-    // as a long one; "-h" and "-v" still work.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOption(help);
-    parser.addOption(version);
-    for (const char *name : qtOptionsWithValue)
-        parser.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("x")));
-    for (const char *name : qtFlags)
-        parser.addOption(QCommandLineOption(QLatin1String(name)));
+    bool help = false, version = false;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const bool own = isOneOf(name, "-h", "--help") || isOneOf(name, "-v", "--version");
+        if (own && name != argument)
+            return refused(QStringLiteral("volba „%1“ nepřijímá hodnotu").arg(name));
+        help = help || isOneOf(argument, "-h", "--help");
+        version = version || isOneOf(argument, "-v", "--version");
+    }
+    if (help)
+        return answered(helpText);
+    if (version)
+        return answered(QStringLiteral("Kalko " KALKO_VERSION "\n"));
+    return {};
+}
 
-    CommandLine result;
-    const auto refuse = [&result](const QString &why) {
-        result.run = false;
-        result.exitCode = 2;
-        result.error = QStringLiteral("kalko: ") + why +
-                       QStringLiteral("\nPřehled voleb vypíše „kalko --help“.\n");
-    };
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            refuse(QStringLiteral("neznámá volba „%1“").arg(asTyped(arguments, unknown.first())));
-        } else if (const QString flag = flagWithValue(arguments); !flag.isEmpty()) {
-            refuse(QStringLiteral("volba „%1“ nepřijímá hodnotu").arg(flag));
+CommandLine RefuseLeftOvers(const QStringList &arguments)
+{
+    bool optionsEnded = false;
+    for (const QString &argument : arguments.mid(1)) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument.startsWith(QLatin1Char('-'))) {
+            return refused(
+                QStringLiteral("neznámá volba „%1“").arg(argument.section(QLatin1Char('='), 0, 0)));
         } else {
-            // The only other fault: the last option lacks the value it takes.
-            refuse(QStringLiteral("volbě „%1“ chybí hodnota").arg(arguments.last()));
+            return refused(QStringLiteral("nadbytečný argument „%1“").arg(argument));
         }
-        return result;
     }
-    if (parser.isSet(help)) {
-        result.run = false;
-        result.output = helpText;
-    } else if (parser.isSet(version)) {
-        result.run = false;
-        result.output = QStringLiteral("Kalko " KALKO_VERSION "\n");
-    } else if (!parser.positionalArguments().isEmpty()) {
-        refuse(QStringLiteral("nadbytečný argument „%1“").arg(parser.positionalArguments().first()));
-    }
-    return result;
+    return {};
 }

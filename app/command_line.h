@@ -3,8 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// What the command line asks for. Decided before any window exists, so that
-// --help and --version work without a display.
+// What the command line asks for.
 struct CommandLine {
     bool run = true;   // start the window
     int exitCode = 0;  // when not running
@@ -12,6 +11,11 @@ struct CommandLine {
     QString error;     // for standard error
 };
 
-// Reads the program's arguments (the first is the program itself). Qt's own
-// options (-platform, -style, ...) are let through for QApplication.
-CommandLine ParseCommandLine(const QStringList &arguments);
+// The program's own options, --help and --version, read from its arguments
+// (the first is the program itself) before QApplication exists, so that they
+// work without a display. Anything else is left to Qt.
+CommandLine ReadOwnOptions(const QStringList &arguments);
+
+// What QApplication left of the arguments once it took the options it knows
+// (-style, -platform, -testability ...): anything left is refused.
+CommandLine RefuseLeftOvers(const QStringList &arguments);

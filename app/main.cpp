@@ -5,20 +5,29 @@
 #include <QApplication>
 #include <cstdio>
 
+namespace {
+
+bool answer(const CommandLine &command)
+{
+    std::fputs(command.output.toUtf8().constData(), stdout);
+    std::fputs(command.error.toUtf8().constData(), stderr);
+    return !command.run;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // --help and --version answer before QApplication, which needs a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = ParseCommandLine(arguments);
-    if (!command.run) {
-        std::fputs(command.output.toUtf8().constData(), stdout);
-        std::fputs(command.error.toUtf8().constData(), stderr);
-        return command.exitCode;
-    }
+    if (const CommandLine own = ReadOwnOptions(arguments); answer(own))
+        return own.exitCode;
 
     QApplication app(argc, argv);
+    if (const CommandLine rest = RefuseLeftOvers(QApplication::arguments()); answer(rest))
+        return rest.exitCode;
     PrepareApplication(app);
     // The main window decides when the program ends, whatever else is open.
     app.setQuitOnLastWindowClosed(false);

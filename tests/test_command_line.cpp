@@ -1,13 +1,24 @@
 #include <QProcess>
 #include <QtTest>
 
-// The real program, started without any display: what it prints and how it
-// ends. Had it tried to open a window, Qt would abort for want of a display.
+// The real program: what it prints and how it ends. Without any display, had
+// it tried to open a window, Qt would abort for want of one.
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
     void answersWithoutAWindow_data();
     void answersWithoutAWindow();
+    void leavesQtItsOptions_data();
+    void leavesQtItsOptions();
+
+private:
+    struct Result {
+        int exitCode = 0;
+        QString out, err;
+    };
+    Result run(const QStringList &arguments, const QString &locale, bool display);
+    static void check(const Result &got, int exitCode, const QString &out, const QString &err);
+    QTemporaryDir home;
 };
 
 void TestCommandLine::answersWithoutAWindow_data()
@@ -28,18 +39,8 @@ void TestCommandLine::answersWithoutAWindow_data()
     QTest::newRow("-v") << QStringList{"-v"} << "C" << 0 << "Kalko 1.0\n" << "";
     QTest::newRow("Qt's own option passes")
         << QStringList{"-style", "Fusion", "--version"} << "C" << 0 << "Kalko 1.0\n" << "";
-    QTest::newRow("unknown long option")
-        << QStringList{"--bogus"} << "C" << 2 << "" << "kalko: neznámá volba „--bogus“" + hint;
-    QTest::newRow("unknown option with a value")
-        << QStringList{"--size=3", "--help"} << "C" << 2 << ""
-        << "kalko: neznámá volba „--size“" + hint;
-    QTest::newRow("unknown short option")
-        << QStringList{"-x"} << "cs_CZ.UTF-8" << 2 << "" << "kalko: neznámá volba „-x“" + hint;
-    QTest::newRow("a stray argument")
-        << QStringList{"soubor.txt"} << "C" << 2 << ""
-        << "kalko: nadbytečný argument „soubor.txt“" + hint;
-    QTest::newRow("a missing value")
-        << QStringList{"-style"} << "C" << 2 << "" << "kalko: volbě „-style“ chybí hodnota" + hint;
+    QTest::newRow("help over an unknown option")
+        << QStringList{"--size=3", "--help"} << "C" << 0 << help << "";
     QTest::newRow("a value for --version")
         << QStringList{"--version=3"} << "C" << 2 << ""
         << "kalko: volba „--version“ nepřijímá hodnotu" + hint;
@@ -48,9 +49,6 @@ void TestCommandLine::answersWithoutAWindow_data()
         << "kalko: volba „--help“ nepřijímá hodnotu" + hint;
     QTest::newRow("a value for -v")
         << QStringList{"-v=1"} << "C" << 2 << "" << "kalko: volba „-v“ nepřijímá hodnotu" + hint;
-    QTest::newRow("a value for Qt's flag, then a missing value")
-        << QStringList{"-reverse=1", "-style"} << "C" << 2 << ""
-        << "kalko: volba „-reverse“ nepřijímá hodnotu" + hint;
 }
 
 void TestCommandLine::answersWithoutAWindow()
@@ -60,27 +58,83 @@ void TestCommandLine::answersWithoutAWindow()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const QString help = QStringLiteral("Použití: kalko [volby]\n");
+    check(run(arguments, locale, false), exitCode, out, err);
+}
 
+// What Qt takes, it keeps, whichever Qt it is; what is left is refused once
+// QApplication has read its own options. A program that runs is still running
+// after a few seconds, and is then stopped (exit code -1 in the table).
+void TestCommandLine::leavesQtItsOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QString hint = QStringLiteral("\nPřehled voleb vypíše „kalko --help“.\n");
+    QTest::newRow("-testability") << QStringList{"-testability"} << -1 << "";
+    QTest::newRow("-style, -reverse, --stylesheet=")
+        << QStringList{"-style", "Fusion", "-reverse", "--stylesheet="} << -1 << "";
+    QTest::newRow("unknown long option")
+        << QStringList{"-style", "Fusion", "--bogus"} << 2 << "kalko: neznámá volba „--bogus“" + hint;
+    QTest::newRow("unknown option with a value")
+        << QStringList{"--size=3"} << 2 << "kalko: neznámá volba „--size“" + hint;
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << 2 << "kalko: neznámá volba „-x“" + hint;
+    QTest::newRow("a stray argument")
+        << QStringList{"-reverse", "soubor.txt"} << 2 << "kalko: nadbytečný argument „soubor.txt“" + hint;
+    QTest::newRow("an option after --")
+        << QStringList{"--", "-x"} << 2 << "kalko: nadbytečný argument „-x“" + hint;
+}
+
+void TestCommandLine::leavesQtItsOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    check(run(arguments, QStringLiteral("cs_CZ.UTF-8"), true), exitCode, QString(), err);
+}
+
+TestCommandLine::Result TestCommandLine::run(const QStringList &arguments, const QString &locale, bool display)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
+    if (display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A window that starts reads the settings: none of this machine's.
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+            env.insert(QLatin1String(name), home.path());
+    }
     env.insert(QStringLiteral("LC_ALL"), locale);
     QProcess kalko;
     kalko.setProcessEnvironment(env);
     kalko.start(qEnvironmentVariable("KALKO_PROGRAM"), arguments);
-    QVERIFY2(kalko.waitForFinished(20000), "the program did not end by itself");
-    QCOMPARE(kalko.exitStatus(), QProcess::NormalExit);
-    const QString gotOut = QString::fromUtf8(kalko.readAllStandardOutput());
-    const QString gotErr = QString::fromUtf8(kalko.readAllStandardError());
-    QCOMPARE(kalko.exitCode(), exitCode);
-    QCOMPARE(gotErr, err);
-    if (out == help) {
-        QVERIFY2(gotOut.startsWith(help), qPrintable(gotOut));
-        for (const char *option : {"\n  -h, --help ", "\n  -v, --version "})
-            QVERIFY2(gotOut.contains(QLatin1String(option)), option);
+    Result result;
+    if (!kalko.waitForFinished(display ? 4000 : 20000)) {
+        kalko.kill();
+        kalko.waitForFinished();
+        result.exitCode = -1;
     } else {
-        QCOMPARE(gotOut, out);
+        result.exitCode = kalko.exitStatus() == QProcess::NormalExit ? kalko.exitCode() : -2;
+    }
+    result.out = QString::fromUtf8(kalko.readAllStandardOutput());
+    result.err = QString::fromUtf8(kalko.readAllStandardError());
+    return result;
+}
+
+void TestCommandLine::check(const Result &got, int exitCode, const QString &out, const QString &err)
+{
+    QCOMPARE(got.exitCode, exitCode);
+    if (exitCode == -1)
+        return; // it ran; what Qt printed meanwhile is its own
+    QCOMPARE(got.err, err);
+    const QString help = QStringLiteral("Použití: kalko [volby]\n");
+    if (out == help) {
+        QVERIFY2(got.out.startsWith(help), qPrintable(got.out));
+        for (const char *option : {"\n  -h, --help ", "\n  -v, --version "})
+            QVERIFY2(got.out.contains(QLatin1String(option)), option);
+    } else {
+        QCOMPARE(got.out, out);
     }
 }
 
