@@ -3,6 +3,8 @@
 # reader user's desktop has them; the command starts once the bus answers.
 # Usage (inside an X session): a11y_bus.sh COMMAND [ARGUMENT...]
 set -eu
+. "$(dirname "$0")/needs.sh"
+need_accessibility
 if [ -z "${KALKO_A11Y_SESSION:-}" ]; then
     exec env KALKO_A11Y_SESSION=1 dbus-run-session -- sh "$0" "$@"
 fi

@@ -3,6 +3,9 @@
 # screen reader user's desktop has them, and lets atspi_read.py read and
 # drive it.
 set -eu
+. "$(dirname "$0")/needs.sh"
+need_x11
+need_accessibility
 program=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)

@@ -8,6 +8,9 @@
 # through AT-SPI, as a screen reader reads it).
 # Usage: desktop_check.sh PROGRAM DESKTOP_ENTRY EXPECTED_PAGE_URL
 set -eu
+. "$(dirname "$0")/needs.sh"
+need_x11
+need_accessibility
 program=$1 entry=$2 expected=$3
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)

@@ -2,6 +2,11 @@
 # Installs Kalko into a fresh prefix, checks the desktop files, then starts
 # the installed program as a new user would (desktop_check.sh).
 set -eu
+. "$(dirname "$0")/needs.sh"
+need "checking the installed files" desktop-file-validate appstreamcli groff
+# The installed program is started in an X session (desktop_check.sh).
+need_x11
+need_accessibility
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

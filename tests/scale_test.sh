@@ -1,6 +1,8 @@
 #!/bin/sh
 # A test at three screen scales, in an X session with a window manager.
 set -eu
+. "$(dirname "$0")/needs.sh"
+need_x11
 test=$1
 shots=${2:-}
 tmp=$(mktemp -d)

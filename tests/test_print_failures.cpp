@@ -177,6 +177,11 @@ void TestPrintFailures::initTestCase()
     // The run as nobody only writes PDF files.
     if (qEnvironmentVariableIsSet("KALKO_PDF_ONLY"))
         return;
+    for (const char *program : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat"})
+        if (!QFileInfo(QLatin1String(program)).isExecutable())
+            QSKIP(qPrintable(QStringLiteral("needs a CUPS scheduler of its own, and %1 is not "
+                                            "installed here (packages cups, cups-client)")
+                                 .arg(QLatin1String(program))));
     QVERIFY(scheduler.start());
     // Before anything in the process asks CUPS: it remembers its server.
     qputenv("CUPS_SERVER", scheduler.socket.toUtf8());

@@ -2,8 +2,11 @@
 # Runs a command in an X session of its own, as a desktop user has one: a
 # fresh Xvfb and the openbox window manager. The server picks its own free
 # display number (-displayfd), so sessions started side by side never meet.
+# Without Xvfb or openbox here, the test is skipped (status 77).
 # Usage: xsession.sh [-screen WxHxD] COMMAND [ARGUMENT...]
 set -eu
+. "$(dirname "$0")/needs.sh"
+need_x11
 screen=1024x768x24
 if [ "${1:-}" = -screen ]; then
     screen=$2
