@@ -3,6 +3,7 @@
 #include "numbers/roman.h"
 #include "numbers/words.h"
 #include "platform/random.h"
+#include "settings/kinds.h"
 #include "settings/setup.h"
 
 ExamState Exam;
@@ -18,6 +19,7 @@ std::int32_t drawBetween(std::int32_t lo, std::int32_t hi)
 
 // 32-bit arithmetic that wraps instead of overflowing.
 std::int32_t wrap(std::int64_t v) { return std::int32_t(std::uint32_t(std::uint64_t(v))); }
+std::int64_t first() { return Exam.FirstNumber; }
 
 void drawRomanNumber(const TSetup &setup)
 {
@@ -49,6 +51,58 @@ void drawDivisor(const TSetup &setup)
 
 const char OperatorSymbols[] = {'+', '-', 'x', ':'};
 
+QString arithmeticText()
+{
+    return Exam.FirstText + QLatin1Char(' ') + QLatin1Char(OperatorSymbols[Exam.CurrentOp]) +
+           QLatin1Char(' ') + Exam.SecondText + QStringLiteral(" = ?");
+}
+
+void divide(const TSetup &setup)
+{
+    drawDivisor(setup);
+    const std::int64_t q = first() / Exam.SecondNumber; // truncates toward zero
+    Exam.ExpectedResult = wrap(q);
+    Exam.ExpectedRemainder = wrap(first() - q * Exam.SecondNumber);
+}
+
+void readRoman(const TSetup &setup)
+{
+    drawRomanNumber(setup);
+    Exam.ExpectedResult = Exam.FirstNumber;
+}
+
+// What each kind of problem asks: its expected answer, worked out from the
+// drawn numbers, and the text the pupil reads.
+struct Asking {
+    std::uint8_t code;
+    void (*expect)(const TSetup &setup);
+    QString (*text)();
+};
+
+const Asking Askings[] = {
+    {opAdd, [](const TSetup &) { Exam.ExpectedResult = wrap(first() + Exam.SecondNumber); },
+     arithmeticText},
+    {opSub, [](const TSetup &) { Exam.ExpectedResult = wrap(first() - Exam.SecondNumber); },
+     arithmeticText},
+    {opMul, [](const TSetup &) { Exam.ExpectedResult = wrap(first() * Exam.SecondNumber); },
+     arithmeticText},
+    {opDiv, divide, arithmeticText},
+    {opRoman, readRoman, [] { return RomanNumeral(Exam.FirstNumber); }},
+    {opWords, [](const TSetup &) { Exam.ExpectedResult = Exam.SecondNumber; },
+     [] { return NumberInWords(Exam.SecondNumber); }},
+};
+
+// Null for a code no kind has (only in a record the settings have not yet
+// corrected).
+const Asking *asking(std::uint8_t code)
+{
+    for (const Asking &a : Askings) {
+        if (a.code == code)
+            return &a;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void DrawProblem(const TSetup &setup)
@@ -62,34 +116,8 @@ void DrawProblem(const TSetup &setup)
 
 void ComputeExpected(const TSetup &setup)
 {
-    const std::int64_t a = Exam.FirstNumber;
-    switch (Exam.CurrentOp) {
-    case opAdd:
-        Exam.ExpectedResult = wrap(a + Exam.SecondNumber);
-        break;
-    case opSub:
-        Exam.ExpectedResult = wrap(a - Exam.SecondNumber);
-        break;
-    case opMul:
-        Exam.ExpectedResult = wrap(a * Exam.SecondNumber);
-        break;
-    case opWords:
-        Exam.ExpectedResult = Exam.SecondNumber;
-        break;
-    case opRoman:
-        drawRomanNumber(setup);
-        Exam.ExpectedResult = Exam.FirstNumber;
-        break;
-    case opDiv: {
-        drawDivisor(setup);
-        const std::int64_t q = a / Exam.SecondNumber; // truncates toward zero
-        Exam.ExpectedResult = wrap(q);
-        Exam.ExpectedRemainder = wrap(a - q * Exam.SecondNumber);
-        break;
-    }
-    default:
-        break;
-    }
+    if (const Asking *a = asking(Exam.CurrentOp))
+        a->expect(setup);
 }
 
 QString ProblemText()
@@ -98,20 +126,8 @@ QString ProblemText()
     Exam.SecondText = QString::number(Exam.SecondNumber);
     if (Exam.SecondNumber < 0)
         Exam.SecondText = QLatin1Char('(') + Exam.SecondText + QLatin1Char(')');
-    switch (Exam.CurrentOp) {
-    case opRoman:
-        return RomanNumeral(Exam.FirstNumber);
-    case opWords:
-        return NumberInWords(Exam.SecondNumber);
-    case opAdd:
-    case opSub:
-    case opMul:
-    case opDiv:
-        return Exam.FirstText + QLatin1Char(' ') + QLatin1Char(OperatorSymbols[Exam.CurrentOp]) +
-               QLatin1Char(' ') + Exam.SecondText + QStringLiteral(" = ?");
-    default:
-        return {};
-    }
+    const Asking *a = asking(Exam.CurrentOp);
+    return a ? a->text() : QString();
 }
 
 QString WrongAnswerLine(std::int32_t number, const QString &problem, const QString &answer,
@@ -125,14 +141,9 @@ QString WrongAnswerLine(std::int32_t number, const QString &problem, const QStri
 QString ExamSummary(const TSetup &setup)
 {
     QString text = QStringLiteral("  Zkoušení proběhlo z");
-    const std::pair<std::uint8_t, const char *> kinds[] = {
-        {setup.UseAdd, " sčítání,"},          {setup.UseSub, " odčítání,"},
-        {setup.UseMul, " násobení,"},         {setup.UseDiv, " dělení,"},
-        {setup.UseRoman, " římských čísel,"}, {setup.UseWords, " čísel slovy,"},
-    };
-    for (const auto &[flag, words] : kinds) {
-        if (flag)
-            text += QString::fromUtf8(words);
+    for (const ProblemKind &kind : ProblemKinds) {
+        if (setup.*kind.flag)
+            text += QLatin1Char(' ') + QString::fromUtf8(kind.summary) + QLatin1Char(',');
     }
     // The last character is the trailing comma, or the "z" when no kind is
     // set (only a record the settings have not yet corrected).

@@ -333,8 +333,8 @@ void TForm1::FormPaint()
 {
     if (Exam.FirstPaintDone || !Form2)
         return;
-    Form2->UlozSetup(1);
-    Form2->UlozSetup(2);
+    Form2->UlozSetup(TForm2::RecordIntoDialog);
+    Form2->UlozSetup(TForm2::DialogIntoRecord);
     Exam.FirstPaintDone = true;
 }
 

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Setup = defaults;
     std::memcpy(&Setup, data, std::min(size, sizeof Setup));
     TForm2 *dialog = program->Form2.get();
-    dialog->UlozSetup(1);
-    dialog->UlozSetup(2);
+    dialog->UlozSetup(TForm2::RecordIntoDialog);
+    dialog->UlozSetup(TForm2::DialogIntoRecord);
     const QString violation = SetupViolation(Setup);
     if (!violation.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(violation));

@@ -6,6 +6,7 @@
 
 #include "platform/named.h"
 #include "settings/number_field.h"
+#include "settings/setup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,8 +17,6 @@
 #include <tuple>
 
 namespace {
-
-constexpr int RangeLimit = 44500;
 
 template <typename W> W *placed(W *widget, const char *name, int x, int y, int w, int h)
 {
@@ -66,16 +65,10 @@ void TForm2::buildControls()
 {
     GroupBox1 = placed(new QGroupBox(QStringLiteral(" Co zkoušet "), this), "GroupBox1", 261, 0,
                        120, 184);
-    const std::pair<QCheckBox **, std::pair<const char *, const char *>> boxes[] = {
-        {&CheckBox1, {"CheckBox1", "Sčítání"}},     {&CheckBox2, {"CheckBox2", "Odčítání"}},
-        {&CheckBox3, {"CheckBox3", "Násobení"}},    {&CheckBox4, {"CheckBox4", "Dělení"}},
-        {&CheckBox6, {"CheckBox6", "Římská čísla"}}, {&CheckBox7, {"CheckBox7", "Čísla slovy"}},
-    };
-    int top = 21;
-    for (const auto &[box, texts] : boxes) {
-        *box = placed(new QCheckBox(QString::fromUtf8(texts.second), GroupBox1), texts.first, 20,
-                      top, 96, 20);
-        top += 27;
+    for (std::size_t i = 0; i < KindCount; ++i) {
+        const ProblemKind &kind = ProblemKinds[i];
+        KindBoxes[i] = placed(new QCheckBox(QString::fromUtf8(kind.caption), GroupBox1),
+                              kind.checkBox, 20, 21 + 27 * int(i), 96, 20);
     }
     CheckBox1->setChecked(true);
 
@@ -90,7 +83,8 @@ void TForm2::buildControls()
 
     GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6",
                        2, 125, 105, 57);
-    SpinEdit5 = placed(new NumberField(1, 10000, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
+    SpinEdit5 =
+        placed(new NumberField(1, MostProblems, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
     // Screen readers name each number field after its group and label.
     SpinEdit1->setAccessibleName(QStringLiteral("První číslo – minimum"));
     SpinEdit2->setAccessibleName(QStringLiteral("První číslo – maximum"));
@@ -164,7 +158,7 @@ void TForm2::buildControls()
     label8Font.applyTo(Label8);
     Label8->hide();
 
-    setTabOrder(CheckBox7, SpinEdit1);
+    setTabOrder(KindBoxes.back(), SpinEdit1);
     setTabOrder(SpinEdit1, SpinEdit2);
     setTabOrder(SpinEdit2, Button8);
     setTabOrder(Button8, SpinEdit3);
@@ -178,7 +172,7 @@ void TForm2::buildControls()
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button5);
     setTabOrder(Button5, Button6);
-    setTabOrder(Button6, CheckBox1);
+    setTabOrder(Button6, KindBoxes.front());
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);

@@ -13,12 +13,6 @@
 #include <QTextEdit>
 #include <algorithm>
 
-namespace {
-
-constexpr int RangeLimit = 44500;
-
-} // namespace
-
 TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
     : QDialog(parent), applyToMainWindow(std::move(applyToMainWindow))
 {
@@ -52,49 +46,40 @@ TForm2::Values TForm2::Values::of(const TSetup &setup)
 {
     // As the number fields take them: pulled into their bounds.
     auto range = [](std::int32_t v) { return std::clamp<std::int32_t>(v, -RangeLimit, RangeLimit); };
-    return {std::clamp<std::int32_t>(setup.ProblemCount, 1, 10000),
-            range(setup.FirstMin),
-            range(setup.FirstMax),
-            range(setup.SecondMin),
-            range(setup.SecondMax),
-            setup.UseAdd != 0,
-            setup.UseSub != 0,
-            setup.UseMul != 0,
-            setup.UseDiv != 0,
-            setup.UseRoman != 0,
-            setup.UseWords != 0};
+    Values v{std::clamp<std::int32_t>(setup.ProblemCount, 1, MostProblems), range(setup.FirstMin),
+             range(setup.FirstMax), range(setup.SecondMin), range(setup.SecondMax)};
+    for (std::size_t i = 0; i < KindCount; ++i)
+        v.kinds[i] = setup.*ProblemKinds[i].flag != 0;
+    return v;
 }
 
 TForm2::Values TForm2::readControls() const
 {
-    return {SpinEdit5->read(),      SpinEdit1->read(),      SpinEdit2->read(),
-            SpinEdit3->read(),      SpinEdit4->read(),      CheckBox1->isChecked(),
-            CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
-            CheckBox6->isChecked(), CheckBox7->isChecked()};
+    Values v{SpinEdit5->read(), SpinEdit1->read(), SpinEdit2->read(), SpinEdit3->read(),
+             SpinEdit4->read()};
+    for (std::size_t i = 0; i < KindCount; ++i)
+        v.kinds[i] = KindBoxes[i]->isChecked();
+    return v;
 }
 
 void TForm2::showValues(const Values &v)
 {
     SpinEdit5->setValue(v.problemCount);
-    CheckBox1->setChecked(v.add);
-    CheckBox2->setChecked(v.sub);
-    CheckBox3->setChecked(v.mul);
-    CheckBox4->setChecked(v.div);
-    CheckBox6->setChecked(v.roman);
-    CheckBox7->setChecked(v.words);
+    for (std::size_t i = 0; i < KindCount; ++i)
+        KindBoxes[i]->setChecked(v.kinds[i]);
     SpinEdit1->setValue(v.firstMin);
     SpinEdit2->setValue(v.firstMax);
     SpinEdit3->setValue(v.secondMin);
     SpinEdit4->setValue(v.secondMax);
 }
 
-void TForm2::UlozSetup(std::uint8_t mode)
+void TForm2::UlozSetup(SetupMode mode)
 {
     // Until the dialog is first shown its working copy is `values`; from
     // then on the controls hold it.
     const bool controls = GroupBox1 != nullptr;
     switch (mode) {
-    case 1: {
+    case RecordIntoDialog: {
         if (controls) {
             showValues(Values::of(Setup));
             ApplySurfaceColor(Panel1, Setup.BackgroundColor);
@@ -110,7 +95,7 @@ void TForm2::UlozSetup(std::uint8_t mode)
         FontDialog2 = SetupFontToFont(Setup.WindowFont);
         break;
     }
-    case 2: {
+    case DialogIntoRecord: {
         Values v = controls ? readControls() : values;
         // The corrections are made on the working copy, so that the dialog
         // shows them the next time.
@@ -125,7 +110,7 @@ void TForm2::UlozSetup(std::uint8_t mode)
                 SpinEdit3->setValue(v.secondMin);
         }
         if (v.secondMin == 0 && v.secondMax == 0) {
-            v.div = false;
+            v.kinds[KindIndex(opDiv)] = false;
             if (controls)
                 CheckBox4->setChecked(false);
         }
@@ -133,38 +118,30 @@ void TForm2::UlozSetup(std::uint8_t mode)
             values = v;
 
         Setup.ProblemCount = v.problemCount;
-        Setup.UseAdd = v.add;
-        Setup.UseSub = v.sub;
-        Setup.UseMul = v.mul;
-        Setup.UseDiv = v.div;
-        Setup.UseWords = v.words;
         Setup.FirstMin = v.firstMin;
         Setup.FirstMax = v.firstMax;
         Setup.SecondMin = v.secondMin;
         Setup.SecondMax = v.secondMax;
-        Setup.UseRoman = v.roman && Setup.FirstMax >= 1 && Setup.FirstMin <= 3998;
+        for (std::size_t i = 0; i < KindCount; ++i)
+            Setup.*ProblemKinds[i].flag = v.kinds[i];
+        // Only where the first range reaches into 1 … 3998; the box itself is
+        // left as the user set it.
+        Setup.UseRoman = Setup.UseRoman && Setup.FirstMax >= 1 && Setup.FirstMin <= 3998;
         Setup.BackgroundColor = ColorDialog1;
         Setup.WindowColor = ColorDialog2;
         Setup.LabelFont = FontToSetupFont(FontDialog1);
         Setup.WindowFont = FontToSetupFont(FontDialog2);
-        if (!(Setup.UseAdd || Setup.UseSub || Setup.UseMul || Setup.UseDiv || Setup.UseRoman ||
-              Setup.UseWords))
-            Setup.UseAdd = 1;
+        if (std::none_of(std::begin(ProblemKinds), std::end(ProblemKinds),
+                         [](const ProblemKind &kind) { return Setup.*kind.flag; }))
+            Setup.*Kind(FallbackKind).flag = 1;
         BuildOps();
         if (applyToMainWindow)
             applyToMainWindow();
         break;
     }
-    case 3: {
+    case StandardIntoDialog: {
         ensureControls();
-        SpinEdit5->setValue(10);
-        CheckBox1->setChecked(true);
-        for (QCheckBox *box : {CheckBox2, CheckBox3, CheckBox4, CheckBox6, CheckBox7})
-            box->setChecked(false);
-        SpinEdit1->setValue(0);
-        SpinEdit2->setValue(10);
-        SpinEdit3->setValue(0);
-        SpinEdit4->setValue(10);
+        showValues(Values{});
         ApplySurfaceColor(Panel1, clSilver);
         ApplyControlColor(Memo1, clWhite);
         ColorDialog1 = clSilver;
@@ -196,10 +173,10 @@ void TForm2::showEvent(QShowEvent *event)
 
 void TForm2::FormShow()
 {
-    UlozSetup(1);
+    UlozSetup(RecordIntoDialog);
     setPreviewPoints(9);
     // A keyboard user starts at the head of the tab order.
-    CheckBox1->setFocus(Qt::TabFocusReason);
+    KindBoxes.front()->setFocus(Qt::TabFocusReason);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
@@ -254,17 +231,17 @@ void TForm2::Button4Click()
 
 void TForm2::Button5Click()
 {
-    UlozSetup(2);
+    UlozSetup(DialogIntoRecord);
     hide();
 }
 
 void TForm2::Button6Click()
 {
-    UlozSetup(1);
+    UlozSetup(RecordIntoDialog);
     hide();
 }
 
-void TForm2::Button7Click() { UlozSetup(3); }
+void TForm2::Button7Click() { UlozSetup(StandardIntoDialog); }
 
 void TForm2::Button8Click()
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/tfont.h"
+#include "settings/kinds.h"
 
 #include <QDialog>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -16,19 +18,26 @@ class QWidget;
 struct TSetup;
 
 // The modeless settings dialog. Its controls hold a working copy of the
-// settings; Setup changes only in UlozSetup(2), which also hands the record
-// to the main window through the function given at construction. The
-// controls are made when the dialog is first shown (ensureControls); until
-// then the first paint's UlozSetup(1) and (2) work on the same values
-// without them.
+// settings; Setup changes only in UlozSetup(DialogIntoRecord), which also
+// hands the record to the main window through the function given at
+// construction. The controls are made when the dialog is first shown
+// (ensureControls); until then the first paint's RecordIntoDialog and
+// DialogIntoRecord work on the same values without them.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(std::function<void()> applyToMainWindow, QWidget *parent = nullptr);
 
-    // 1: record into dialog; 2: dialog into record, applied to the main
-    // window; 3: standard settings into the dialog only.
-    void UlozSetup(std::uint8_t mode);
+    enum SetupMode : std::uint8_t {
+        // Shows Setup in the controls, dropping unconfirmed changes.
+        RecordIntoDialog = 1,
+        // Corrects the ranges, stores the controls in Setup, rebuilds the
+        // operation list and applies the record to the main window.
+        DialogIntoRecord = 2,
+        // Puts the standard settings into the controls; Setup waits for OK.
+        StandardIntoDialog = 3,
+    };
+    void UlozSetup(SetupMode mode);
 
     // The pickers' working copies.
     TColor ColorDialog1 = clSilver;
@@ -39,7 +48,12 @@ public:
     // The controls, null until the dialog is first shown.
     QGroupBox *GroupBox1 = nullptr, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox6, *GroupBox7,
               *GroupBox8;
-    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox6, *CheckBox7;
+    // The kinds' boxes in the order of ProblemKinds, and by their designed names.
+    std::array<QCheckBox *, KindCount> KindBoxes{};
+    QCheckBox *&CheckBox1 = KindBoxes[KindIndex(opAdd)], *&CheckBox2 = KindBoxes[KindIndex(opSub)],
+              *&CheckBox3 = KindBoxes[KindIndex(opMul)], *&CheckBox4 = KindBoxes[KindIndex(opDiv)],
+              *&CheckBox6 = KindBoxes[KindIndex(opRoman)],
+              *&CheckBox7 = KindBoxes[KindIndex(opWords)];
     QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8;
     NumberField *SpinEdit1, *SpinEdit2, *SpinEdit3, *SpinEdit4, *SpinEdit5;
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
@@ -67,8 +81,15 @@ private:
     // What the number fields and check boxes hold.
     struct Values {
         int problemCount = 10, firstMin = 0, firstMax = 10, secondMin = 0, secondMax = 10;
-        bool add = true, sub = false, mul = false, div = false, roman = false, words = false;
+        // In the order of ProblemKinds; as designed, only the fallback kind.
+        std::array<bool, KindCount> kinds = onlyFallback();
         static Values of(const TSetup &setup);
+        static constexpr std::array<bool, KindCount> onlyFallback()
+        {
+            std::array<bool, KindCount> only{};
+            only[KindIndex(FallbackKind)] = true;
+            return only;
+        }
     };
     void ensureControls();
     void buildControls();

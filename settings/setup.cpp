@@ -1,6 +1,7 @@
 #include "settings/setup.h"
 
 #include "platform/cp1250.h"
+#include "settings/kinds.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -11,8 +12,8 @@ TSetup Setup{};
 void DefaultSetup(const TFont &defaultFont)
 {
     Setup.ProblemCount = 10;
-    Setup.UseAdd = 1;
-    Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman = Setup.UseWords = 0;
+    for (const ProblemKind &kind : ProblemKinds)
+        Setup.*kind.flag = kind.code == FallbackKind;
     Setup.FirstMin = 0;
     Setup.FirstMax = 10;
     Setup.SecondMin = 0;
@@ -21,21 +22,15 @@ void DefaultSetup(const TFont &defaultFont)
     Setup.WindowColor = clWhite;
     Setup.LabelFont = FontToSetupFont(defaultFont);
     Setup.WindowFont = Setup.LabelFont;
-    Setup.Ops[0] = opAdd;
-    std::fill(Setup.Ops + 1, Setup.Ops + OpSlots, opNone);
-    Setup.OpLast = 0;
+    BuildOps();
 }
 
 void BuildOps()
 {
-    const std::pair<std::uint8_t, std::uint8_t> kinds[] = {
-        {Setup.UseAdd, opAdd}, {Setup.UseSub, opSub},     {Setup.UseMul, opMul},
-        {Setup.UseDiv, opDiv}, {Setup.UseRoman, opRoman}, {Setup.UseWords, opWords},
-    };
     int i = -1;
-    for (const auto &[flag, code] : kinds) {
-        if (flag)
-            Setup.Ops[++i] = code;
+    for (const ProblemKind &kind : ProblemKinds) {
+        if (Setup.*kind.flag)
+            Setup.Ops[++i] = kind.code;
     }
     Setup.OpLast = std::uint8_t(i);
     std::fill(Setup.Ops + i + 1, Setup.Ops + OpSlots, opNone);

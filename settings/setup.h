@@ -23,6 +23,11 @@ enum : std::uint8_t {
 
 constexpr int OpSlots = 6;
 
+// The bounds the settings dialog keeps the record within: each range value
+// lies in -RangeLimit … RangeLimit, the number of problems in 1 … MostProblems.
+constexpr int RangeLimit = 44500;
+constexpr int MostProblems = 10000;
+
 struct TSetupFont {
     quint32_le Color;
     std::uint8_t Size;

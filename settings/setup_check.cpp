@@ -1,18 +1,15 @@
 #include "settings/setup_check.h"
 
+#include "settings/kinds.h"
 #include "settings/setup.h"
 
 QString SetupViolation(const TSetup &s)
 {
-    const std::pair<std::uint8_t, std::uint8_t> kinds[] = {
-        {s.UseAdd, opAdd}, {s.UseSub, opSub},     {s.UseMul, opMul},
-        {s.UseDiv, opDiv}, {s.UseRoman, opRoman}, {s.UseWords, opWords},
-    };
     int used = 0;
-    for (const auto &[flag, code] : kinds) {
-        if (!flag)
+    for (const ProblemKind &kind : ProblemKinds) {
+        if (!(s.*kind.flag))
             continue;
-        if (used >= OpSlots || s.Ops[used] != code)
+        if (used >= OpSlots || s.Ops[used] != kind.code)
             return QStringLiteral("operation list does not match the flags");
         ++used;
     }
@@ -24,10 +21,10 @@ QString SetupViolation(const TSetup &s)
         if (s.Ops[i] != opNone)
             return QStringLiteral("slot %1 is not the filler").arg(i);
     }
-    if (s.ProblemCount < 1 || s.ProblemCount > 10000)
+    if (s.ProblemCount < 1 || s.ProblemCount > MostProblems)
         return QStringLiteral("problem count %1").arg(s.ProblemCount);
     for (int v : {int(s.FirstMin), int(s.FirstMax), int(s.SecondMin), int(s.SecondMax)}) {
-        if (v < -44500 || v > 44500)
+        if (v < -RangeLimit || v > RangeLimit)
             return QStringLiteral("range value %1").arg(v);
     }
     if (s.FirstMin > s.FirstMax || s.SecondMin > s.SecondMax)

@@ -284,8 +284,8 @@ void TestContrast::everyTextIsLegible()
         break;
     }
     // As the first paint applies a stored record.
-    dialog->UlozSetup(1);
-    dialog->UlozSetup(2);
+    dialog->UlozSetup(TForm2::RecordIntoDialog);
+    dialog->UlozSetup(TForm2::DialogIntoRecord);
     QTest::qWait(20);
 
     // The menu bar and its menus follow the desktop, whatever the record.

@@ -1,12 +1,14 @@
 #include "app/answer.h"
 #include "app/exam.h"
 #include "platform/random.h"
+#include "settings/kinds.h"
 #include "settings/setup.h"
 #include "test_support.h"
 
 #include <QHash>
 #include <QSet>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -37,6 +39,8 @@ private slots:
     }
     void expected_data();
     void expected();
+    void everyKindIsAsked_data();
+    void everyKindIsAsked();
     void acceptable_data();
     void acceptable();
     void conversion_data();
@@ -96,6 +100,27 @@ void TestExamLogic::expected()
     QCOMPARE(Exam.ExpectedResult, result);
     if (op == opDiv)
         QCOMPARE(Exam.ExpectedRemainder, remainder);
+}
+
+void TestExamLogic::everyKindIsAsked_data()
+{
+    QTest::addColumn<int>("op");
+    for (const ProblemKind &kind : ProblemKinds)
+        QTest::newRow(kind.summary) << int(kind.code);
+}
+
+// A kind that the settings offer is a problem with a text and an answer.
+void TestExamLogic::everyKindIsAsked()
+{
+    QFETCH(int, op);
+    useRanges(1, 9, 1, 9);
+    Exam.CurrentOp = std::uint8_t(op);
+    Exam.FirstNumber = 8;
+    Exam.SecondNumber = 2;
+    Exam.ExpectedResult = std::numeric_limits<std::int32_t>::min();
+    ComputeExpected(Setup);
+    QVERIFY(Exam.ExpectedResult != std::numeric_limits<std::int32_t>::min());
+    QVERIFY(!ProblemText().isEmpty());
 }
 
 void TestExamLogic::acceptable_data()

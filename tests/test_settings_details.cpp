@@ -149,8 +149,8 @@ void TestSettingsDetails::sizeZeroIsTheDefaultSizeAndStaysZero()
     // Through the dialog and onto the main window, and back to the record.
     Setup.LabelFont = recordFont("Times New Roman CE", 0, false, false, clWindowText);
     Setup.WindowFont = Setup.LabelFont;
-    dialog->UlozSetup(1);
-    dialog->UlozSetup(2);
+    dialog->UlozSetup(TForm2::RecordIntoDialog);
+    dialog->UlozSetup(TForm2::DialogIntoRecord);
     QCOMPARE(int(Setup.LabelFont.Size), 0);
     QCOMPARE(int(Setup.WindowFont.Size), 0);
     auto *edit = fx->form->findChild<AnswerEdit *>(QStringLiteral("Edit1"));

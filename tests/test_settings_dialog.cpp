@@ -161,8 +161,8 @@ void TestSettingsDialog::correctionWithoutControlsIsTheOneThroughThem()
 
     Setup = record;
     QVERIFY(!dialog->findChild<QGroupBox *>(QStringLiteral("GroupBox1")));
-    dialog->UlozSetup(1);
-    dialog->UlozSetup(2);
+    dialog->UlozSetup(TForm2::RecordIntoDialog);
+    dialog->UlozSetup(TForm2::DialogIntoRecord);
     const QByteArray withoutControls = bytesOf(Setup);
     QCOMPARE(SetupViolation(Setup), QString());
     QVERIFY(withoutControls != bytesOf(record));
@@ -225,10 +225,14 @@ void TestSettingsDialog::romanNeedsAFirstRangeThatReachesIt_data()
     QTest::addColumn<int>("lo");
     QTest::addColumn<int>("hi");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("-10 … 0") << -10 << 0 << false;
-    QTest::newRow("3999 … 44500") << 3999 << 44500 << false;
-    QTest::newRow("3998 … 44500") << 3998 << 44500 << true;
-    QTest::newRow("-44500 … 1") << -44500 << 1 << true;
+    QTest::addColumn<bool>("alone");
+    QTest::newRow("-10 … 0") << -10 << 0 << false << false;
+    QTest::newRow("3999 … 44500") << 3999 << 44500 << false << false;
+    QTest::newRow("3998 … 44500") << 3998 << 44500 << true << false;
+    QTest::newRow("-44500 … 1") << -44500 << 1 << true << false;
+    // Roman numerals alone and switched off leave no kind: addition steps in.
+    QTest::newRow("-10 … 0 alone") << -10 << 0 << false << true;
+    QTest::newRow("3998 … 44500 alone") << 3998 << 44500 << true << true;
 }
 
 void TestSettingsDialog::romanNeedsAFirstRangeThatReachesIt()
@@ -236,12 +240,15 @@ void TestSettingsDialog::romanNeedsAFirstRangeThatReachesIt()
     QFETCH(int, lo);
     QFETCH(int, hi);
     QFETCH(bool, kept);
+    QFETCH(bool, alone);
     showDialog();
+    dialog->CheckBox1->setChecked(!alone);
     dialog->CheckBox6->setChecked(true);
     dialog->SpinEdit1->setValue(lo);
     dialog->SpinEdit2->setValue(hi);
     ok();
     QCOMPARE(bool(Setup.UseRoman), kept);
+    QCOMPARE(bool(Setup.UseAdd), !alone || !kept);
     QVERIFY(dialog->CheckBox6->isChecked()); // the box itself is left alone …
     showDialog();
     QCOMPARE(dialog->CheckBox6->isChecked(), kept); // … until the next showing

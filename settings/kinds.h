@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/setup.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+// The kinds of problem, in the order the operation list takes them and the
+// dialog shows them. Everything that lists the kinds reads this table: a new
+// kind is a row here, a flag in the record and what app/exam.cpp asks of it.
+struct ProblemKind {
+    std::uint8_t code;
+    std::uint8_t TSetup::*flag;
+    const char *checkBox; // the settings dialog's box: object name and caption
+    const char *caption;
+    const char *summary; // in "Zkoušení proběhlo z …"
+};
+
+inline constexpr ProblemKind ProblemKinds[] = {
+    {opAdd, &TSetup::UseAdd, "CheckBox1", "Sčítání", "sčítání"},
+    {opSub, &TSetup::UseSub, "CheckBox2", "Odčítání", "odčítání"},
+    {opMul, &TSetup::UseMul, "CheckBox3", "Násobení", "násobení"},
+    {opDiv, &TSetup::UseDiv, "CheckBox4", "Dělení", "dělení"},
+    {opRoman, &TSetup::UseRoman, "CheckBox6", "Římská čísla", "římských čísel"},
+    {opWords, &TSetup::UseWords, "CheckBox7", "Čísla slovy", "čísel slovy"},
+};
+
+constexpr std::size_t KindCount = std::size(ProblemKinds);
+static_assert(KindCount <= OpSlots, "the operation list holds every kind once");
+
+// The row of a kind, by its code.
+constexpr std::size_t KindIndex(std::uint8_t code)
+{
+    std::size_t i = 0;
+    while (i < KindCount && ProblemKinds[i].code != code)
+        ++i;
+    return i;
+}
+
+constexpr const ProblemKind &Kind(std::uint8_t code) { return ProblemKinds[KindIndex(code)]; }
+
+// The kind the defaults and an empty choice fall back to.
+constexpr std::uint8_t FallbackKind = opAdd;
