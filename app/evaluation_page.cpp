@@ -1,15 +1,9 @@
-// The evaluation page inside the cover panel, and the steps that keep it
-// up to date while an examination runs. Nothing of it shows before the first
-// examination ends, so it is made when the first one starts
-// (evaluationPage() is the one place); until then, what it is to show waits
-// in `pending`.
+#include "app/evaluation_page.h"
 
-#include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/gauge.h"
-#include "app/main_window.h"
-#include "platform/announce.h"
 #include "platform/named.h"
+#include "platform/tfont.h"
 #include "results/grade.h"
 #include "results/printout.h"
 #include "settings/setup.h"
@@ -21,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -82,85 +75,26 @@ void setGauge(QProgressBar *g, int maximum, int fill)
 
 } // namespace
 
-QFrame *TForm1::evaluationPage()
+EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
 {
-    if (!Panel5) {
-        buildEvaluationPage();
-        Label20->setText(pending.problemCount);
-        Label27->setText(pending.summary);
-        ListBox1->addItems(pending.wrongAnswers);
-        pending.wrongAnswers.clear();
-        if (pending.setup)
-            applySetupToEvaluationPage(*pending.setup);
-        showEvaluationFigures();
-    }
-    return Panel5;
-}
+    setObjectName(QStringLiteral("Panel5"));
+    auto *fill = new QVBoxLayout(cover);
+    fill->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true); // covers the cover panel's caption
+    fill->addWidget(this);
+    hide();
 
-void TForm1::startEvaluation(const QString &problemCount, const QString &summary)
-{
-    pending.problemCount = problemCount;
-    pending.summary = summary;
-    if (Panel5) {
-        Label20->setText(problemCount);
-        Label27->setText(summary);
-    }
-}
-
-void TForm1::clearWrongAnswers()
-{
-    pending.wrongAnswers.clear();
-    if (Panel5)
-        ListBox1->clear();
-}
-
-void TForm1::addWrongAnswer(const QString &line)
-{
-    if (Panel5)
-        ListBox1->addItem(line);
-    else
-        pending.wrongAnswers << line;
-}
-
-void TForm1::applySetupToEvaluationPage(const TSetup &setup)
-{
-    pending.setup = setup;
-    if (!Panel5)
-        return;
-    const TColor surface = setup.BackgroundColor, boxes = setup.WindowColor;
-    ApplyControlColor(ListBox1, boxes);
-    SetupFontToFont(setup.WindowFont).applyTo(ListBox1, boxes);
-    ApplyControlColor(ComboBox1, boxes);
-    ApplyTextColor(ComboBox1, setup.WindowFont.Color, boxes);
-    QFont list = ListBox1->font();
-    list.setPointSize(10);
-    ListBox1->setFont(list);
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Label15, Label14, Label16, Label17, Label18, Label19, Label20, Label21, Label22,
-             Label23, Label24, Label25, Label26, Label27, GroupBox1})
-        ApplyTextColor(w, setup.LabelFont.Color, surface);
-}
-
-void TForm1::buildEvaluationPage()
-{
-    auto *cover = new QVBoxLayout(Panel4);
-    cover->setContentsMargins(0, 0, 0, 0);
-    Panel5 = named(new QFrame(Panel4), "Panel5");
-    Panel5->setAutoFillBackground(true); // covers the cover panel's caption
-    cover->addWidget(Panel5);
-    Panel5->hide();
-
-    auto *page = new QVBoxLayout(Panel5);
+    auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    Label14 = named(new QLabel(QStringLiteral("Vyhodnocení"), Panel5), "Label14");
+    Label14 = named(new QLabel(QStringLiteral("Vyhodnocení"), this), "Label14");
     Label14->setFixedHeight(35);
     Label14->setAlignment(Qt::AlignCenter);
     DesignFont(TimesNewRomanCE, 31).applyTo(Label14);
     page->addWidget(Label14);
 
-    Panel6 = named(new QFrame(Panel5), "Panel6");
+    Panel6 = named(new QFrame(this), "Panel6");
     Panel6->setFixedHeight(141);
     auto *columns = new QHBoxLayout(Panel6);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -238,16 +172,16 @@ void TForm1::buildEvaluationPage()
     ComboBox1->setAccessibleName(QStringLiteral("Stupeň školy"));
     ComboBox1->setAccessibleDescription(
         QStringLiteral("Vybírá stupnici, podle které se počítá známka"));
-    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::activated, this, &EvaluationPage::ComboBox1Change);
     page->addWidget(Panel6);
 
-    Label27 = named(new QLabel(Panel5), "Label27");
+    Label27 = named(new QLabel(this), "Label27");
     Label27->setFixedHeight(21);
     DesignFont(TimesNewRomanCE, 19).applyTo(Label27);
     page->addWidget(Label27);
     page->addStretch();
 
-    GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), Panel5),
+    GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), this),
                       "GroupBox1");
     GroupBox1->setFixedHeight(134);
     DesignFont(TimesNewRomanCE, 16).applyTo(GroupBox1);
@@ -259,7 +193,7 @@ void TForm1::buildEvaluationPage()
     frame->addWidget(ListBox1);
     page->addWidget(GroupBox1);
 
-    SpeedButton1 = named(new QToolButton(Panel5), "SpeedButton1");
+    SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
     SpeedButton1->setGeometry(569, 198, 27, 26);
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/kalko/printer.svg")));
     SpeedButton1->setIconSize(QSize(16, 16));
@@ -267,38 +201,18 @@ void TForm1::buildEvaluationPage()
     SpeedButton1->setAccessibleName(
         QStringLiteral("Vytisknout seznam chybně zodpovězených příkladů"));
     SpeedButton1->raise();
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &EvaluationPage::SpeedButton1Click);
 }
 
-void TForm1::UpdateEvaluation()
+void EvaluationPage::start(const QString &problemCount, const QString &summary)
 {
-    const int problems = Setup.ProblemCount;
-    Label2->setText(QString::number(Exam.AnsweredCount));
-    Label13->setText(QString::number(problems - Exam.AnsweredCount));
-    Label6->setText(QString::number(Exam.CorrectCount));
-    Label8->setText(QString::number(Exam.WrongCount));
-    Announce({Label2, Label13, Label6, Label8});
-
-    Edit2->setText(QStringLiteral("?"));
-    Edit1->setText(QStringLiteral("?"));
-    Button1->setEnabled(false);
-
-    // Before the page is made, its scale is the first item, the elementary one.
-    Exam.ElementaryScale =
-        !Panel5 || ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
-    pending.figures = {Exam.AnsweredCount, Exam.CorrectCount, Exam.WrongCount, problems};
-    if (Panel5)
-        showEvaluationFigures();
-
-    if (Exam.AnsweredCount >= problems)
-        EndExamination();
+    Label20->setText(problemCount);
+    Label27->setText(summary);
+    ListBox1->clear();
 }
 
-void TForm1::showEvaluationFigures()
+void EvaluationPage::showFigures(int answered, int correct, int wrong, int problems)
 {
-    if (!pending.figures)
-        return;
-    const auto [answered, correct, wrong, problems] = *pending.figures;
     Label21->setText(QString::number(answered));
     Label22->setText(QString::number(correct));
     Label23->setText(QString::number(wrong));
@@ -307,24 +221,44 @@ void TForm1::showEvaluationFigures()
     setGauge(Gauge3, problems, correct);
     setGauge(Gauge2, problems, wrong);
     setGauge(Gauge1, 100, Label24->text().toInt());
+    chooseScale();
     Label25->setText(SchoolGrade(correct, problems, Exam.ElementaryScale));
 }
 
-void TForm1::ComboBox1Change()
+void EvaluationPage::addWrongAnswer(const QString &line) { ListBox1->addItem(line); }
+
+void EvaluationPage::applySetup(const TSetup &setup)
 {
-    if (!Panel5)
-        return;
+    const TColor surface = setup.BackgroundColor, boxes = setup.WindowColor;
+    ApplyControlColor(ListBox1, boxes);
+    SetupFontToFont(setup.WindowFont).applyTo(ListBox1, boxes);
+    ApplyControlColor(ComboBox1, boxes);
+    ApplyTextColor(ComboBox1, setup.WindowFont.Color, boxes);
+    QFont list = ListBox1->font();
+    list.setPointSize(10);
+    ListBox1->setFont(list);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Label15, Label14, Label16, Label17, Label18, Label19, Label20, Label21, Label22,
+             Label23, Label24, Label25, Label26, Label27, GroupBox1})
+        ApplyTextColor(w, setup.LabelFont.Color, surface);
+}
+
+void EvaluationPage::chooseScale()
+{
     Exam.ElementaryScale = ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
+}
+
+void EvaluationPage::ComboBox1Change()
+{
+    chooseScale();
     Label25->setText(SchoolGrade(Exam.CorrectCount, Setup.ProblemCount, Exam.ElementaryScale));
 }
 
-void TForm1::SpeedButton1Click()
+void EvaluationPage::SpeedButton1Click()
 {
-    if (!Panel5)
-        return;
     QStringList lines;
     lines.reserve(ListBox1->count());
     for (int i = 0; i < ListBox1->count(); ++i)
         lines << ListBox1->item(i)->text();
-    PrintWrongAnswers(lines, this);
+    PrintWrongAnswers(lines, window());
 }

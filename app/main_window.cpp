@@ -4,8 +4,11 @@
 #include "about/help.h"
 #include "app/answer.h"
 #include "app/answer_edit.h"
+#include "app/evaluation_page.h"
 #include "app/exam.h"
 #include "app/menu_icons.h"
+#include "app/problem_label.h"
+#include "app/status_line.h"
 #include "platform/announce.h"
 #include "platform/key_preview.h"
 #include "platform/named.h"
@@ -18,68 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFontMetrics>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QToolButton>
 #include <limits>
-
-namespace {
-
-// A label of the status sentence is exactly as wide as its text, trailing
-// spaces included, so the sentence reads on without gaps or overlaps.
-class SentenceLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override
-    {
-        // The sentence is placed several times for each problem: a label is
-        // measured again only once its text or its font has changed.
-        if (measuredWidth < 0 || measuredText != text()) {
-            measuredText = text();
-            measuredWidth = fontMetrics().horizontalAdvance(measuredText);
-        }
-        return {measuredWidth, 20};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::FontChange)
-            measuredWidth = -1;
-        QLabel::changeEvent(event);
-    }
-
-private:
-    mutable QString measuredText;
-    mutable int measuredWidth = -1;
-};
-
-QLabel *statusLabel(QWidget *parent, const char *name, const QString &text, bool bold)
-{
-    auto *label = named(new SentenceLabel(text, parent), name);
-    DesignFont(TimesNewRomanCE, 15, bold).applyTo(label);
-    label->setFixedHeight(20);
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Sized when it is placed; given a size now, showing it measures nothing.
-    label->resize(0, 20);
-    return label;
-}
-
-const QColor VerdictRight(0, 128, 0);
-const QColor VerdictWrong(255, 0, 0);
-
-} // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
@@ -159,13 +108,12 @@ void TForm1::buildClientArea()
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    buildStatusLine();
+    Panel1 = new StatusLine(Client);
 
-    Label10 = named(new QLabel(QStringLiteral("1 + 1 = ?"), Client), "Label10");
+    Label10 = named(new ProblemLabel(QStringLiteral("1 + 1 = ?"), Client), "Label10");
     Label10->setAlignment(Qt::AlignCenter);
     DesignFont(TimesNewRomanCE, 77).applyTo(Label10);
     Label10->setGeometry(0, 48, 611, 88);
-    Label10->installEventFilter(this);
 
     Label11 = named(new QLabel(Client), "Label11");
     label11Font.applyTo(Label11);
@@ -219,58 +167,6 @@ void TForm1::buildClientArea()
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
     // The evaluation page inside it is made when the first examination starts.
-}
-
-void TForm1::buildStatusLine()
-{
-    // Placed by hand, not by a layout: a layout would squeeze the labels of
-    // a sentence wider than the window, and the pupil would read cut figures.
-    Panel1 = named(new QFrame(Client), "Panel1");
-    Panel2 = named(new QFrame(Panel1), "Panel2");
-    Panel3 = named(new QFrame(Panel1), "Panel3");
-    Label1 = statusLabel(Panel1, "Label1", QStringLiteral("Právě řešíš příklad číslo "), false);
-    Label2 = statusLabel(Panel1, "Label2", QString(), true);
-    Label3 = statusLabel(Panel1, "Label3", QStringLiteral(" z celokého počtu "), false);
-    Label4 = statusLabel(Panel1, "Label4", QString(), true);
-    Label12 = statusLabel(Panel1, "Label12", QStringLiteral(" tudíž ještě zbývá "), false);
-    Label13 = statusLabel(Panel1, "Label13", QString(), true);
-    Label5 = statusLabel(Panel1, "Label5", QStringLiteral(" a zatím máš správně "), false);
-    Label6 = statusLabel(Panel1, "Label6", QString(), true);
-    Label7 = statusLabel(Panel1, "Label7", QStringLiteral(" a "), false);
-    Label8 = statusLabel(Panel1, "Label8", QString(), true);
-    Label9 = statusLabel(Panel1, "Label9", QStringLiteral(" špatně."), false);
-
-    Panel13 = named(new QLabel(Panel1), "Panel13");
-    DesignFont(TimesNewRomanCE, 12).applyTo(Panel13);
-    Panel14 = named(new QLabel(Panel13), "Panel14");
-    Panel14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A panel in its parent's colour: it hides the end of a summary that
-    // runs under it instead of printing the verdict over it.
-    Panel14->setAutoFillBackground(true);
-    DesignFont(TimesNewRomanCE, 16).applyTo(Panel14);
-    placeStatusPanels();
-}
-
-void TForm1::placeStatusPanels()
-{
-    const int w = Panel1->width();
-    Panel2->setGeometry(0, 0, w, 9);
-    Panel13->setGeometry(0, Panel1->height() - 17, w, 17);
-    // Aligned to the right even when that puts its left edge off the panel.
-    Panel14->setGeometry(w - 257, 0, 257, 17);
-    Panel3->setGeometry(0, 9, 9, Panel13->y() - 9);
-}
-
-void TForm1::placeStatusLine()
-{
-    placeStatusPanels();
-    int x = Panel3->width();
-    for (QLabel *l : {Label1, Label2, Label3, Label4, Label12, Label13, Label5, Label6, Label7,
-                      Label8, Label9}) {
-        // Each as wide as its text, so a longer number pushes the rest right.
-        l->setGeometry(x, 9, l->sizeHint().width(), 20);
-        x += l->width();
-    }
 }
 
 void TForm1::fitAnswerBoxHeights()
@@ -352,14 +248,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Client) {
-        if (event->type() == QEvent::Resize)
-            FormResize();
-    } else if (watched == Label10 && event->type() == QEvent::FontChange) {
-        // The record's font, or the screen's resolution, changes what the
-        // problem measures.
-        fitted.reset();
-    }
+    if (watched == Client && event->type() == QEvent::Resize)
+        FormResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -374,24 +264,24 @@ void TForm1::DrawProblem() { ::DrawProblem(Setup); }
 void TForm1::ZK1Click()
 {
     // The page this examination ends on is made now, as it starts, rather
-    // than by the answer that ends it: making it and filling in the wrong
-    // answers took that one answer past what a pupil notices.
-    evaluationPage();
+    // than by the answer that ends it: making it took that one answer past
+    // what a pupil notices.
+    if (!Panel5) {
+        Panel5 = new EvaluationPage(Panel4);
+        Panel5->applySetup(Setup);
+    }
     if (coverOnly) {
         coverOnly = false;
         applyAnswerBoxFonts(Setup);
     }
     Exam.TestRunning = true;
-    Panel14->clear();
     Exam.AnsweredCount = Exam.CorrectCount = Exam.WrongCount = 0;
     DrawProblem();
-    Label4->setText(QString::number(Setup.ProblemCount));
     const QString summary = ExamSummary(Setup);
-    startEvaluation(QString::number(Setup.ProblemCount), summary);
-    Panel13->setText(RunningSummary(summary));
+    Panel5->start(QString::number(Setup.ProblemCount), summary);
+    Panel1->start(QString::number(Setup.ProblemCount), RunningSummary(summary));
     NS->setEnabled(false);
     ZK2->setEnabled(true);
-    clearWrongAnswers();
     NapisPriklad();
     // Typing replaces the "?"; the focus stays where it is unless it was on
     // something the examination has just covered or uncovered.
@@ -425,7 +315,21 @@ void TForm1::EndExamination()
     NS->setEnabled(true);
     FormResize();
     ZK2->setEnabled(false);
-    evaluationPage()->show();
+    Panel5->show();
+}
+
+void TForm1::UpdateEvaluation()
+{
+    const int problems = Setup.ProblemCount;
+    Panel1->showCounts(Exam.AnsweredCount, problems, Exam.CorrectCount, Exam.WrongCount);
+
+    Edit2->setText(QStringLiteral("?"));
+    Edit1->setText(QStringLiteral("?"));
+    Button1->setEnabled(false);
+
+    Panel5->showFigures(Exam.AnsweredCount, Exam.CorrectCount, Exam.WrongCount, problems);
+    if (Exam.AnsweredCount >= problems)
+        EndExamination();
 }
 
 void TForm1::NapisPriklad()
@@ -441,44 +345,12 @@ void TForm1::NapisPriklad()
     Announce({Label10});
     FitProblemText();
     UpdateEvaluation();
-    placeStatusLine();
+    Panel1->place();
 }
 
-void TForm1::setProblemPoints(int points)
-{
-    problemPoints = points;
-    QFont f = Label10->font();
-    if (points > 0)
-        f.setPointSize(points);
-    else
-        f.setPixelSize(1); // Qt has no font of 0 points; this is as close.
-    Label10->setFont(f);
-}
+void TForm1::FitProblemText() { Label10->fit(Client->width()); }
 
-void TForm1::FitProblemText()
-{
-    const int w = Client->width();
-    const QString text = Label10->text();
-    // Each problem is fitted several times as the window is laid out; the
-    // text is measured only for a new text, width or font.
-    int points = 50;
-    if (fitted && fitted->text == text && fitted->width == w) {
-        points = fitted->points;
-    } else {
-        QFont f = Label10->font();
-        auto width = [&](int size) {
-            f.setPointSize(size);
-            return QFontMetrics(f).horizontalAdvance(text);
-        };
-        while (points > 0 && width(points) > w)
-            --points;
-    }
-    setProblemPoints(points);
-    // Kept after the size is set: a new size changes the font, which drops
-    // the fit kept before.
-    fitted = ProblemFit{text, w, points};
-    Label10->resize(Label10->width(), 75);
-}
+int TForm1::problemPointSize() const { return Label10->points(); }
 
 void TForm1::FormResize()
 {
@@ -491,9 +363,9 @@ void TForm1::FormResize()
     // Until the first examination the cover panel hides the texts: they are
     // measured (which loads their fonts) when they are first shown.
     if (coverOnly)
-        placeStatusPanels();
+        Panel1->placePanels();
     else
-        placeStatusLine();
+        Panel1->place();
     Label10->setGeometry(0, 48, w, Label10->height());
     StatusBar1->setGeometry(0, h - StatusBar1->height(), w, StatusBar1->height());
 
@@ -554,15 +426,7 @@ void TForm1::Button1Click()
     }
 
     ++(right ? Exam.CorrectCount : Exam.WrongCount);
-    QPalette verdict = Panel14->palette();
-    // The verdict's green and red, darkened or lightened just enough to read
-    // on whatever the panel shows.
-    verdict.setColor(QPalette::WindowText, LegibleOn(right ? VerdictRight : VerdictWrong,
-                                                     verdict.color(QPalette::Window)));
-    Panel14->setPalette(verdict);
-    Panel14->setText(right ? QStringLiteral("Minulý příklad byl zodpovězen správně.")
-                           : QStringLiteral("Minulý příklad byl zodpovězen chybně."));
-    Announce({Panel14});
+    Panel1->showVerdict(right);
     if (!right) {
         QString answer = Edit1->text();
         QString expected = QString::number(Exam.ExpectedResult);
@@ -570,7 +434,7 @@ void TForm1::Button1Click()
             answer += QStringLiteral("; ") + Edit2->text();
             expected += QStringLiteral("; ") + QString::number(Exam.ExpectedRemainder);
         }
-        addWrongAnswer(
+        Panel5->addWrongAnswer(
             WrongAnswerLine(Exam.AnsweredCount + 1, Label10->text(), answer, expected));
     }
     ++Exam.AnsweredCount;
@@ -599,10 +463,10 @@ void TForm1::ApplySetup(const TSetup &setup)
     for (QWidget *box : {Edit1, Edit2})
         ApplyControlColor(box, boxes);
     applyAnswerBoxFonts(setup);
-    for (QWidget *w : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
-                       Label12, Label13, Panel4, Panel14, Panel13})
-        ApplyTextColor(w, setup.LabelFont.Color, surface);
-    applySetupToEvaluationPage(setup);
+    Panel1->applySetup(setup);
+    ApplyTextColor(Panel4, setup.LabelFont.Color, surface);
+    if (Panel5)
+        Panel5->applySetup(setup);
     // The boxes follow their font's height; "OK" moves only at the next layout.
     fitAnswerBoxHeights();
 }

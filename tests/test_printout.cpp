@@ -1,3 +1,4 @@
+#include "app/evaluation_page.h"
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "platform/random.h"
@@ -259,7 +260,7 @@ void TestPrintout::printerThatCannotStartIsReported()
     QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
     const QString nowhere = fx->folders.path(QStringLiteral("missing/folder/out.pdf"));
     fx->seam.printToPdf(nowhere);
-    fx->form->SpeedButton1Click();
+    fx->form->Panel5->SpeedButton1Click();
     QCOMPARE(fx->seam.errors, QStringList{QStringLiteral("Printer selected is not valid.")});
     QVERIFY(!QFile::exists(nowhere));
     QCOMPARE(fx->form->findChild<QListWidget *>("ListBox1")->count(), 2);
