@@ -352,7 +352,8 @@ void TestHelp::teachersSectionQuotesWhatThePupilSees()
 
     fx->form->ZK1Click();
     quotes << QStringLiteral("„%1 %2“")
-                  .arg(fx->form->Label1->text().trimmed(), fx->form->Label2->text());
+                  .arg(fx->form->findChild<QLabel *>(QStringLiteral("Label1"))->text().trimmed(),
+                       fx->form->findChild<QLabel *>(QStringLiteral("Label2"))->text());
 
     QStringList missing;
     for (const QString &quote : quotes) {
