@@ -1,5 +1,7 @@
 #include "app/answer.h"
 
+#include "numbers/whole_number.h"
+
 #include <limits>
 
 namespace {
@@ -26,26 +28,11 @@ bool IsAcceptableAnswer(const QString &text)
 
 std::optional<std::int32_t> ConvertAnswer(const QString &text)
 {
-    qsizetype i = 0;
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        ++i;
-    if (i == text.size())
+    const auto v = WholeNumber(text, Signs::MinusOnly);
+    if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
+        *v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    // Accumulate the magnitude in 64 bits and stop as soon as it leaves the
-    // 32-bit range, so a text of any length is read in one pass.
-    const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<std::int32_t>::min())
-                                        : std::numeric_limits<std::int32_t>::max();
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!isDigit(c))
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c.unicode() - '0');
-        if (magnitude > limit)
-            return std::nullopt;
-    }
-    return std::int32_t(negative ? -magnitude : magnitude);
+    return std::int32_t(*v);
 }
 
 QString NotAnIntegerMessage(const QString &text)

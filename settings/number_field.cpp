@@ -1,36 +1,11 @@
 #include "settings/number_field.h"
 
+#include "numbers/whole_number.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
-#include <limits>
-
-namespace {
-
-// The whole number a text stands for: an optional sign and ASCII digits,
-// nothing else. A number too long for 64 bits saturates, since it is pulled
-// into the bounds anyway.
-std::optional<qlonglong> wholeNumber(const QString &text)
-{
-    qsizetype i = 0;
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative || text.startsWith(QLatin1Char('+')))
-        i = 1;
-    if (i == text.size())
-        return std::nullopt;
-    constexpr qlonglong limit = std::numeric_limits<qlonglong>::max() / 10 - 1;
-    qlonglong v = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        v = std::min(v * 10 + (c.unicode() - '0'), limit);
-    }
-    return negative ? -v : v;
-}
-
-} // namespace
 
 NumberField::NumberField(int minimum, int maximum, int value, QWidget *parent) : QSpinBox(parent)
 {
@@ -42,7 +17,7 @@ NumberField::NumberField(int minimum, int maximum, int value, QWidget *parent) :
 
 qlonglong NumberField::textValue() const
 {
-    return wholeNumber(lineEdit()->text()).value_or(minimum());
+    return WholeNumber(lineEdit()->text(), Signs::PlusOrMinus).value_or(minimum());
 }
 
 int NumberField::read() const { return valueFromText(lineEdit()->text()); }
@@ -68,7 +43,9 @@ QString NumberField::textFromValue(int value) const { return QString::number(val
 
 int NumberField::valueFromText(const QString &text) const
 {
-    const qlonglong v = wholeNumber(text).value_or(minimum());
+    // A number too long for 64 bits reads as a very large one: it is pulled
+    // into the bounds anyway.
+    const qlonglong v = WholeNumber(text, Signs::PlusOrMinus).value_or(minimum());
     return int(std::clamp<qlonglong>(v, minimum(), maximum()));
 }
 

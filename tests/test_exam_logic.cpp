@@ -165,6 +165,8 @@ void TestExamLogic::conversion_data()
     QTest::newRow("1-2") << "1-2" << false << 0;
     QTest::newRow("--1") << "--1" << false << 0;
     QTest::newRow("-3-") << "-3-" << false << 0;
+    QTest::newRow("plus sign") << "+5" << false << 0;
+    QTest::newRow("minus alone") << "-" << false << 0;
 }
 
 void TestExamLogic::conversion()
