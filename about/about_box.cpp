@@ -1,5 +1,6 @@
 #include "about/about_box.h"
 
+#include "platform/colorref.h"
 #include "platform/seam.h"
 #include "platform/tfont.h"
 
@@ -43,13 +44,6 @@ protected:
     }
 };
 
-void colourText(QLabel *label, const QColor &color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
@@ -74,18 +68,16 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     ProductName = new QLabel(QStringLiteral("Kalko"), Panel1);
     QFont name = DesignFont(QStringLiteral("MS Sans Serif"), 13, true).font;
     ProductName->setFont(name);
-    colourText(ProductName, Qt::black);
     placed(ProductName, "ProductName", 88, 16);
 
     Version = placed(new QLabel(QStringLiteral("Verze     1.0"), Panel1), "Version", 88, 40);
 
     WWW = new QLabel(QStringLiteral("https://www.korvel.example/"), Panel1);
     Mail = new QLabel(QStringLiteral("kalko@korvel.example"), Panel1);
-    for (auto [label, color] : {std::pair{WWW, QColor(Qt::blue)}, std::pair{Mail, QColor(0, 0, 128)}}) {
+    for (QLabel *label : {WWW, Mail}) {
         QFont f = label->font();
         f.setUnderline(true);
         label->setFont(f);
-        colourText(label, color);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
     }
@@ -109,6 +101,30 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     OKButton->setGeometry(111, 180, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    colourTexts();
+}
+
+void TAboutBox::colourTexts()
+{
+    // The name black, the links blue and navy, as designed, where they read
+    // on the box's face; on a dark desktop's face each is lightened just
+    // enough to read, keeping its hue.
+    const QColor face = palette().color(QPalette::Window);
+    const std::pair<QLabel *, QColor> designed[] = {
+        {ProductName, Qt::black}, {WWW, Qt::blue}, {Mail, QColor(0, 0, 128)}};
+    for (const auto &[label, color] : designed) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, LegibleOn(color, face));
+        label->setPalette(p);
+    }
+}
+
+void TAboutBox::changeEvent(QEvent *event)
+{
+    // The desktop may turn dark (or light) while the program runs.
+    if (event->type() == QEvent::PaletteChange)
+        colourTexts();
+    QDialog::changeEvent(event);
 }
 
 void TAboutBox::showEvent(QShowEvent *event)

@@ -22,8 +22,10 @@ public:
 
 private:
     void keepTextsWhole();
+    void colourTexts();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

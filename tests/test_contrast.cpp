@@ -1,3 +1,4 @@
+#include "about/about_box.h"
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/gauge.h"
@@ -354,6 +355,20 @@ void TestContrast::everyTextIsLegible()
     legible(dialog->Label6, "preview Label6");
     legible(dialog->Label7, "preview Label7");
     legible(dialog->Memo1->viewport(), "preview Memo1");
+
+    // The About box: its name and links have colours of their own.
+    form->NA2Click();
+    TAboutBox *about = &fx.program->aboutBox();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             about->ProductName, about->Version, about->WWW, about->Mail, about->Copyright,
+             about->Comments, about->OKButton})
+        legible(w, qPrintable(QStringLiteral("About box ") + w->objectName()));
+    // The desktop turned light or dark while the box is open.
+    QApplication::setPalette(dark ? desktop : darkDesktop());
+    QTest::qWait(20);
+    for (QWidget *w : {about->ProductName, about->WWW, about->Mail})
+        legible(w, qPrintable(QStringLiteral("About box after the switch ") + w->objectName()));
 }
 
 void TestContrast::fixedColoursReadKeepingTheirHue_data()
