@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -96,9 +95,6 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
 
     Panel6 = named(new QFrame(this), "Panel6");
     Panel6->setFixedHeight(141);
-    auto *columns = new QHBoxLayout(Panel6);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(0);
     Panel9 = column(Panel6, "Panel9", 11);
     Panel7 = column(Panel6, "Panel7", 299);
     Panel8 = column(Panel6, "Panel8", 28);
@@ -106,9 +102,14 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     Panel10 = column(Panel6, "Panel10", 92);
     Panel12 = named(new QFrame(Panel6), "Panel12");
     Panel12->setFixedWidth(157);
-    for (QFrame *f : {Panel9, Panel7, Panel8, Panel11, Panel10, Panel12})
-        columns->addWidget(f);
-    columns->addStretch();
+    // Placed side by side at their own widths, not by a layout: a narrower
+    // window cuts the row off at its right edge, where a layout would
+    // squeeze the columns and slide the figures over their captions.
+    int x = 0;
+    for (QFrame *f : {Panel9, Panel7, Panel8, Panel11, Panel10, Panel12}) {
+        f->setGeometry(x, 0, f->width(), 141);
+        x += f->width();
+    }
 
     const auto left = Qt::AlignLeft, right = Qt::AlignRight;
     Label15 = rowLabel(Panel7, "Label15", QStringLiteral("Počet příkladů:"), left);

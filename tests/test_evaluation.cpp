@@ -28,6 +28,8 @@ private slots:
     void cleanup() { fx.reset(); }
     void figuresAfterAnExamination_data();
     void figuresAfterAnExamination();
+    void pageKeepsItsPlacesWhenNarrow_data();
+    void pageKeepsItsPlacesWhenNarrow();
 
 private:
     void answer(bool right);
@@ -207,6 +209,53 @@ void TestEvaluation::figuresAfterAnExamination()
     for (const char *name : {"Gauge1", "Gauge2", "Gauge3", "Gauge4"})
         QCOMPARE(find<QProgressBar>(name)->value(), 0);
     QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
+}
+
+// A narrower window cuts the page off at its right edge: the panels of the
+// figures row keep their designed places and widths, so no figure slides
+// over a caption and the scale selector stays clear of the bars.
+void TestEvaluation::pageKeepsItsPlacesWhenNarrow_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {611, 400, 200})
+        QTest::addRow("%d px", width) << width;
+}
+
+void TestEvaluation::pageKeepsItsPlacesWhenNarrow()
+{
+    QFETCH(int, width);
+    QVERIFY(fx->setClientSize(width, 413));
+    QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
+    answer(false);
+    QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
+    auto *row = find<QFrame>("Panel6");
+    QVERIFY(row->isVisible());
+    QCOMPARE(row->width(), width - 1);
+
+    // Left to right: margin, captions, values, gap, bars, grade.
+    const std::pair<const char *, QRect> columns[] = {
+        {"Panel9", {0, 0, 11, 141}},    {"Panel7", {11, 0, 299, 141}},
+        {"Panel8", {310, 0, 28, 141}},  {"Panel11", {338, 0, 10, 141}},
+        {"Panel10", {348, 0, 92, 141}}, {"Panel12", {440, 0, 157, 141}},
+    };
+    for (const auto &[name, designed] : columns)
+        QCOMPARE(find<QFrame>(name)->geometry(), designed);
+
+    auto inRow = [&](const char *name) {
+        const QWidget *w = find<QWidget>(name);
+        return QRect(w->mapTo(row, QPoint(0, 0)), w->size());
+    };
+    const char *const texts[] = {"Label15", "Label16", "Label17", "Label18", "Label19",
+                                 "Label20", "Label21", "Label22", "Label23", "Label24",
+                                 "Gauge1",  "Gauge2",  "Gauge3",  "Gauge4",  "Gauge5",
+                                 "Label26", "ComboBox1"};
+    for (const char *a : texts) {
+        for (const char *b : texts) {
+            if (a != b)
+                QVERIFY2(!inRow(a).intersects(inRow(b)),
+                         qPrintable(QStringLiteral("%1 over %2").arg(a, b)));
+        }
+    }
 }
 
 QTEST_MAIN(TestEvaluation)
