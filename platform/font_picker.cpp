@@ -5,11 +5,15 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -24,26 +28,30 @@ QStringList itemsOf(const QListView *list)
     return items;
 }
 
-// The dialog's list that offers exactly these items.
-QListView *listOffering(const QFontDialog *fonts, const QStringList &items)
+template <typename T> T *at(const QGridLayout *grid, int row, int column)
 {
-    for (QListView *list : fonts->findChildren<QListView *>()) {
-        if (itemsOf(list) == items)
-            return list;
-    }
-    return nullptr;
+    const QLayoutItem *item = grid->itemAtPosition(row, column);
+    return item ? qobject_cast<T *>(item->widget()) : nullptr;
 }
+
+// Shows the style list's names in Czech; the list itself keeps the font's
+// names, by which Qt's dialog picks the style.
+class CzechStyleNames final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return CzechStyleName(QStyledItemDelegate::displayText(value, locale));
+    }
+};
 
 // Qt's dialog picks the style by its name, which the Czech translation
 // renames ("Tučné") while the list keeps the font's own names ("Bold"); so
 // the style is picked here by weight and slant.
-void selectStyle(QFontDialog *fonts, const QFont &font)
+void selectStyle(QFontDialog *fonts, QListView *list, const QFont &font)
 {
     const QString family = fonts->currentFont().family();
     const QStringList styles = QFontDatabase::styles(family);
-    QListView *list = listOffering(fonts, styles);
-    if (!list)
-        return;
     int best = -1, bestDistance = 0;
     for (int row = 0; row < styles.size(); ++row) {
         const int distance = std::abs(QFontDatabase::weight(family, styles[row]) - font.weight()) +
@@ -57,14 +65,53 @@ void selectStyle(QFontDialog *fonts, const QFont &font)
         list->setCurrentIndex(list->model()->index(best, 0));
 }
 
-bool sameChoice(const QFont &a, const QFont &b)
+} // namespace
+
+QString CzechStyleName(const QString &style)
 {
-    return a.family() == b.family() && a.pointSize() == b.pointSize() && a.bold() == b.bold() &&
-           a.italic() == b.italic() && a.underline() == b.underline() &&
-           a.strikeOut() == b.strikeOut();
+    static const QHash<QString, QString> czech{
+        {QStringLiteral("Regular"), QStringLiteral("Obyčejné")},
+        {QStringLiteral("Bold"), QStringLiteral("Tučné")},
+        {QStringLiteral("Italic"), QStringLiteral("Kurzíva")},
+        {QStringLiteral("Bold Italic"), QStringLiteral("Tučná kurzíva")},
+    };
+    return czech.value(style, style);
 }
 
-} // namespace
+FontDialogParts FontDialogParts::of(const QFontDialog *dialog)
+{
+    // Qt lays its dialog out in a grid: the labels in the first row, the
+    // chosen family, style and size below them, their lists below those, in
+    // every second column.
+    FontDialogParts parts;
+    const auto *grid = qobject_cast<const QGridLayout *>(dialog->layout());
+    if (!grid)
+        return parts;
+    auto *families = at<QListView>(grid, 2, 0);
+    auto *style = at<QLineEdit>(grid, 1, 2);
+    auto *styles = at<QListView>(grid, 2, 2);
+    auto *sizes = at<QListView>(grid, 2, 4);
+    const auto *familyLabel = at<QLabel>(grid, 0, 0);
+    const auto *styleLabel = at<QLabel>(grid, 0, 2);
+    if (!families || !style || !styles || !sizes || !familyLabel || !styleLabel ||
+        familyLabel->buddy() != families || styleLabel->buddy() != styles)
+        return parts;
+    const QString family = dialog->currentFont().family();
+    if (!itemsOf(families).contains(family) ||
+        itemsOf(styles) != QFontDatabase::styles(family) || itemsOf(sizes).isEmpty())
+        return parts;
+    for (const QString &size : itemsOf(sizes)) {
+        bool number = false;
+        size.toInt(&number);
+        if (!number)
+            return parts;
+    }
+    parts.families = families;
+    parts.style = style;
+    parts.styles = styles;
+    parts.sizes = sizes;
+    return parts;
+}
 
 QString FontPicker::shownFamily(const QFont &font)
 {
@@ -83,7 +130,20 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     shown = initial.font;
     shown.setFamily(shownFamily(initial.font));
     fonts->setCurrentFont(shown);
-    selectStyle(fonts, shown);
+    parts = FontDialogParts::of(fonts);
+    if (parts.found()) {
+        selectStyle(fonts, parts.styles, shown);
+        parts.styles->setItemDelegate(new CzechStyleNames(parts.styles));
+        // The dialog writes the chosen style's name here and never reads it.
+        QLineEdit *style = parts.style;
+        auto inCzech = [style] {
+            const QString czech = CzechStyleName(style->text());
+            if (czech != style->text())
+                style->setText(czech);
+        };
+        connect(style, &QLineEdit::textChanged, this, inCzech);
+        inCzech();
+    }
     // What the dialog made of it: its own list may round a size or a style.
     shown = fonts->currentFont();
     // Enter in its lists accepts the embedded dialog, Escape rejects it:
@@ -120,13 +180,8 @@ void FontPicker::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // As in the standard font dialog, the keyboard starts in the list of
     // families.
-    const QString family = fonts->currentFont().family();
-    for (QListView *list : fonts->findChildren<QListView *>()) {
-        if (itemsOf(list).contains(family)) {
-            list->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-    }
+    if (parts.found())
+        parts.families->setFocus(Qt::OtherFocusReason);
 }
 
 bool FontPicker::eventFilter(QObject *watched, QEvent *event)
@@ -149,14 +204,22 @@ bool FontPicker::eventFilter(QObject *watched, QEvent *event)
 
 TFont FontPicker::chosen() const
 {
+    // The given font, with the colour chosen here and what was changed in
+    // the dialog; the same family keeps the record's face name.
     const QFont picked = fonts->currentFont();
-    if (sameChoice(picked, shown))
-        return current; // the given font, with the colour chosen here
     TFont f = current;
-    f.font = picked;
-    // The same family in another size or style keeps the record's face name.
-    if (picked.family() == shown.family())
-        f.font.setFamily(initial.font.family());
+    if (picked.family() != shown.family())
+        f.font.setFamily(picked.family());
+    if (picked.pointSize() != shown.pointSize())
+        f.font.setPointSize(picked.pointSize());
+    if (picked.bold() != shown.bold())
+        f.font.setBold(picked.bold());
+    if (picked.italic() != shown.italic())
+        f.font.setItalic(picked.italic());
+    if (picked.underline() != shown.underline())
+        f.font.setUnderline(picked.underline());
+    if (picked.strikeOut() != shown.strikeOut())
+        f.font.setStrikeOut(picked.strikeOut());
     return f;
 }
 

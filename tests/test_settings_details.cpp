@@ -14,10 +14,12 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QtTest>
 #include <cstring>
@@ -28,7 +30,7 @@ Q_DECLARE_METATYPE(TSetupFont)
 namespace {
 
 // What the user changes in the font picker before confirming it.
-enum class Change { None, Family, SizeAndStyle };
+enum class Change { None, Family, Size, SizeAndStyle };
 
 TSetupFont recordFont(const char *name, int size, bool bold, bool italic, TColor color)
 {
@@ -65,6 +67,9 @@ private slots:
     void sizeZeroIsTheDefaultSizeAndStaysZero();
     void fontPickerKeepsTheRecordsFont_data();
     void fontPickerKeepsTheRecordsFont();
+    void fontPickerFindsQtsDialog();
+    void fontPickerNamesStylesInCzech_data();
+    void fontPickerNamesStylesInCzech();
 
 private:
     std::unique_ptr<ProgramFixture> fx;
@@ -171,9 +176,15 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont_data()
     for (const auto &[name, record] : fonts) {
         QTest::addRow("%s, unchanged", name) << record << Change::None;
         QTest::addRow("%s, another family", name) << record << Change::Family;
+        QTest::addRow("%s, another size", name) << record << Change::Size;
         QTest::addRow("%s, same family, another size and style", name)
             << record << Change::SizeAndStyle;
     }
+    // Not installed: shown in a face that has no upright style.
+    const TSetupFont missing = recordFont("Comic Sans MS", 58, false, false, clWindowText);
+    QTest::addRow("not installed Comic Sans MS 58, unchanged") << missing << Change::None;
+    QTest::addRow("not installed Comic Sans MS 58, another family") << missing << Change::Family;
+    QTest::addRow("not installed Comic Sans MS 58, another size") << missing << Change::Size;
 }
 
 void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
@@ -186,7 +197,8 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
     QVERIFY(QTest::qWaitForWindowActive(&picker));
 
     // It opens on the font as it is shown: the installed family standing in
-    // for the face name, in the record's style and size.
+    // for the face name, in the record's size, and in its style where the
+    // family has it.
     auto *dialog = picker.findChild<QFontDialog *>();
     QVERIFY(dialog);
     const QString installed = QFontInfo(given.font).family();
@@ -194,8 +206,15 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
     const QFont opened = dialog->currentFont();
     QCOMPARE(opened.family(), installed);
     QCOMPARE(opened.pointSize(), int(record.Size));
-    QCOMPARE(opened.bold(), bool(record.Bold));
-    QCOMPARE(opened.italic(), bool(record.Italic));
+    bool hasStyle = false;
+    for (const QString &style : QFontDatabase::styles(installed)) {
+        hasStyle = hasStyle || (QFontDatabase::italic(installed, style) == bool(record.Italic) &&
+                                QFontDatabase::bold(installed, style) == bool(record.Bold));
+    }
+    if (hasStyle) {
+        QCOMPARE(opened.bold(), bool(record.Bold));
+        QCOMPARE(opened.italic(), bool(record.Italic));
+    }
 
     // The keyboard starts in the list of families.
     auto *families = qobject_cast<QListView *>(QApplication::focusWidget());
@@ -203,6 +222,17 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
     QVERIFY(!families->model()->match(families->model()->index(0, 0), Qt::DisplayRole, installed,
                                       1, Qt::MatchExactly)
                  .isEmpty());
+    // The dialog's lists of styles and of sizes (numbers); not the list of
+    // a drop-down inside it.
+    QListView *styles = nullptr, *sizes = nullptr;
+    for (QListView *list : dialog->findChildren<QListView *>(Qt::FindDirectChildrenOnly)) {
+        if (list == families || list->model()->rowCount() == 0)
+            continue;
+        bool number = false;
+        list->model()->index(0, 0).data().toString().toInt(&number);
+        (number ? sizes : styles) = list;
+    }
+    QVERIFY(styles && sizes);
 
     // Picks the first row of a list that is not `avoid`, as a click would.
     auto pickOther = [](QListView *list, const QString &avoid) {
@@ -232,17 +262,12 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
                                       .first());
         QCOMPARE(dialog->currentFont().family(), other);
         break;
+    case Change::Size:
+        QVERIFY(!pickOther(sizes, QString::number(record.Size)).isEmpty());
+        QCOMPARE(dialog->currentFont().family(), installed);
+        QVERIFY(dialog->currentFont().pointSize() != int(record.Size));
+        break;
     case Change::SizeAndStyle: {
-        // The dialog's other two lists: the styles, and the sizes (numbers).
-        QListView *styles = nullptr, *sizes = nullptr;
-        for (QListView *list : dialog->findChildren<QListView *>()) {
-            if (list == families || list->model()->rowCount() == 0)
-                continue;
-            bool number = false;
-            list->model()->index(0, 0).data().toString().toInt(&number);
-            (number ? sizes : styles) = list;
-        }
-        QVERIFY(styles && sizes);
         QVERIFY(!pickOther(sizes, QString::number(record.Size)).isEmpty());
         QVERIFY(!pickOther(styles, styles->currentIndex().data().toString()).isEmpty());
         const QFont now = dialog->currentFont();
@@ -262,16 +287,90 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
         QCOMPARE(meaning(back), meaning(record));
         return;
     }
-    // Another family is stored by its name; the same family keeps the
-    // record's face name as written.
+    // What was changed in the dialog is stored as chosen, all else stays as
+    // the record had it. Another family is stored by its name; the same
+    // family keeps the record's face name as written.
     const QByteArray name = change == Change::Family ? other.toLatin1()
                                                      : QByteArray(record.Name, record.NameLength);
+    auto kept = [](auto now, auto before, auto recorded) { return now != before ? now : recorded; };
     QCOMPARE(QByteArray(back.Name, back.NameLength), name);
-    QCOMPARE(int(back.Size), confirmed.pointSize());
-    QCOMPARE(bool(back.Bold), confirmed.bold());
-    QCOMPARE(bool(back.Italic), confirmed.italic());
+    QCOMPARE(int(back.Size), kept(confirmed.pointSize(), opened.pointSize(), int(record.Size)));
+    QCOMPARE(bool(back.Bold), kept(confirmed.bold(), opened.bold(), bool(record.Bold)));
+    QCOMPARE(bool(back.Italic), kept(confirmed.italic(), opened.italic(), bool(record.Italic)));
     QCOMPARE(quint32(back.Color), quint32(record.Color));
     QCOMPARE(int(back.Charset), int(record.Charset));
+}
+
+void TestSettingsDetails::fontPickerFindsQtsDialog()
+{
+    // Where it does not, the picker is Qt's plain dialog: a Qt that lays its
+    // dialog out otherwise is to be noticed here, not met by a user.
+    FontPicker picker(SetupFontToFont(recordFont("Liberation Sans", 12, true, false, 0)));
+    const FontDialogParts &parts = picker.dialogParts();
+    QVERIFY2(parts.found(), "Qt " QT_VERSION_STR "'s font dialog is not laid out as the picker "
+                            "expects: it falls back to Qt's plain dialog");
+    auto *dialog = picker.findChild<QFontDialog *>();
+    QVERIFY(dialog);
+    const QString family = dialog->currentFont().family();
+    QCOMPARE(parts.families->currentIndex().data().toString(), family);
+    QCOMPARE(parts.styles->model()->rowCount(), QFontDatabase::styles(family).size());
+    QCOMPARE(parts.sizes->currentIndex().data().toString(), QStringLiteral("12"));
+
+    // A dialog laid out otherwise is not taken for Qt's.
+    QFontDialog moved;
+    moved.setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    QVERIFY(FontDialogParts::of(&moved).found());
+    auto *grid = qobject_cast<QGridLayout *>(moved.layout());
+    QVERIFY(grid);
+    QWidget *styleList = grid->itemAtPosition(2, 2)->widget();
+    grid->removeWidget(styleList);
+    grid->addWidget(styleList, 2, 6);
+    QVERIFY(!FontDialogParts::of(&moved).found());
+}
+
+void TestSettingsDetails::fontPickerNamesStylesInCzech_data()
+{
+    QTest::addColumn<QString>("family");
+    // Regular, Bold, Italic, Bold Italic; Book, Oblique and others, which
+    // keep the font's own names; a face with one style.
+    QTest::newRow("Liberation Sans") << "Liberation Sans";
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+    QTest::newRow("Z003") << "Z003";
+}
+
+void TestSettingsDetails::fontPickerNamesStylesInCzech()
+{
+    QFETCH(QString, family);
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP(qPrintable(family + QStringLiteral(" is not installed")));
+    const QHash<QString, QString> czech{{QStringLiteral("Regular"), QStringLiteral("Obyčejné")},
+                                        {QStringLiteral("Bold"), QStringLiteral("Tučné")},
+                                        {QStringLiteral("Italic"), QStringLiteral("Kurzíva")},
+                                        {QStringLiteral("Bold Italic"),
+                                         QStringLiteral("Tučná kurzíva")}};
+    const QStringList own = QFontDatabase::styles(family);
+    FontPicker picker(SetupFontToFont(recordFont(qPrintable(family), 12, false, false, 0)));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    const FontDialogParts &parts = picker.dialogParts();
+    QVERIFY(parts.found());
+    QListView *styles = parts.styles;
+    QCOMPARE(styles->model()->rowCount(), own.size());
+    for (int row = 0; row < own.size(); ++row) {
+        const QModelIndex index = styles->model()->index(row, 0);
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(styles->itemDelegateForIndex(index));
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(index.data(), styles->locale()),
+                 czech.value(own[row], own[row]));
+        // The name above the list follows the choice, in the same words.
+        styles->setCurrentIndex(index);
+        QCOMPARE(parts.style->text(), czech.value(own[row], own[row]));
+        // And the dialog still takes the style by the font's name.
+        const QFont now = picker.findChild<QFontDialog *>()->currentFont();
+        const QFont named = QFontDatabase::font(family, own[row], now.pointSize());
+        QCOMPARE(now.weight(), named.weight());
+        QCOMPARE(now.italic(), named.italic());
+    }
 }
 
 QTEST_MAIN(TestSettingsDetails)
