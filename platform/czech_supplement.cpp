@@ -11,16 +11,18 @@ struct Entry {
 };
 
 // Found by opening every page of each dialog the program opens under Qt's
-// Czech translation and listing what it left untranslated.
+// Czech translation and listing what it left untranslated or got wrong.
 constexpr Entry Entries[] = {
     // Qt's own "Strany od" does not fit the place its dialog gives it.
     {"QPrintSettingsOutput", "Pages from", "Od"},
-    {"QPrintSettingsOutput", "Pages", "Stránky"},
+    // Beside "Všechny strany" and "Sada stran".
+    {"QPrintSettingsOutput", "Pages", "Strany"},
+    // With decimal commas, "3,5-7,9" would read as 3.5 to 7.9.
     {"QPrintSettingsOutput",
      "Specify pages or ranges separated by commas. Ranges are specified by two numbers "
      "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
-     "Zadejte stránky nebo rozsahy oddělené čárkami. Rozsah jsou dvě čísla spojená "
-     "pomlčkou. Např. 3,5-7,9 vytiskne stránky 3, 5, 6, 7 a 9."},
+     "Rozsah tvoří čísla stran a úseky spojené spojovníkem. Např. 3, 5-7, 9 vytiskne "
+     "strany 3, 5, 6, 7 a 9."},
     {"QPrintSettingsOutput", "Double Sided Printing", "Oboustranný tisk"},
     {"QPrintSettingsOutput", "Off", "Vypnuto"},
     {"QPrintSettingsOutput", "Long side binding", "Vazba na delší straně"},
@@ -30,6 +32,17 @@ constexpr Entry Entries[] = {
      "Některé volby si odporují. Opravte je, prosím."},
     {"QAbstractFileIconProvider", "Folder", "Složka"},
     {"QAbstractFileIconProvider", "Drive", "Disk"},
+    // Qt's translation says otherwise.
+    {"QCupsJobWidget", "Third Shift (00:00 to 07:59)", "Třetí směna (00:00 až 07:59)"},
+    {"QFontDatabase", "Vietnamese", "Vietnamské"},
+    {"QPageSetupWidget", "Orientation", "Orientace"},
+    {"QPageSetupWidget", "Page size:", "Velikost papíru:"},
+    // The unit after the margins' numbers: "3,53 mm".
+    {"QPageSetupWidget", "mm", " mm"},
+    {"QPrintSettingsOutput", "Print range", "Rozsah tisku"},
+    {"QPrintSettingsOutput", "Collate", "Kompletovat"},
+    {"QPrintDialog", "Write PDF file", "Soubor PDF"},
+    {"QFontDialog", "&Font", "&Rodina písma"},
 };
 
 } // namespace

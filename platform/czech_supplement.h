@@ -3,7 +3,8 @@
 #include <QTranslator>
 
 // Czech for the texts of Qt's own dialogs that Qt's Czech translation lacks
-// (the print dialog's options and properties, the file chooser). Installed
+// or gets wrong (the print dialog's options and properties, the file
+// chooser, a few words of the font and print dialogs). Installed
 // after Qt's translation, so it is asked first; it answers only its own texts.
 class CzechSupplement final : public QTranslator {
 public:

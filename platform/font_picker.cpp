@@ -124,7 +124,7 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     : QDialog(parent), fonts(new QFontDialog(this)), colorButton(new QPushButton(this)),
       initial(initial), current(initial)
 {
-    setWindowTitle(QStringLiteral("Písmo"));
+    setWindowTitle(QStringLiteral("Vybrat písmo"));
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     shown = initial.font;
@@ -163,7 +163,8 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Storno"), QDialogButtonBox::RejectRole);
+    // The cancel word of Qt's Czech colour and print dialogs.
+    buttons->addButton(QStringLiteral("Zrušit"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -95,6 +96,21 @@ Seen look(QWidget *window)
     for (const QTabBar *t : window->findChildren<QTabBar *>()) {
         for (int i = 0; i < t->count(); ++i)
             seen.texts << t->tabText(i);
+    }
+    // What a drop-down offers, a number field shows and a tooltip says.
+    for (const QComboBox *c : window->findChildren<QComboBox *>()) {
+        if (!c->isVisible())
+            continue;
+        for (int i = 0; i < c->count(); ++i)
+            seen.texts << c->itemText(i);
+    }
+    for (const QAbstractSpinBox *s : window->findChildren<QAbstractSpinBox *>()) {
+        if (s->isVisible())
+            seen.texts << s->text();
+    }
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isVisible() && !w->toolTip().isEmpty())
+            seen.texts << w->toolTip();
     }
     if (auto *menu = qobject_cast<QMenu *>(window)) {
         for (const QAction *a : menu->actions()) {
@@ -391,32 +407,47 @@ void TestRealSeam::standardWindowsSpeakCzech_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("czech");
     QTest::addColumn<QStringList>("english");
+    // Qt's own Czech where it says something else than the English means.
+    QTest::addColumn<QStringList>("faulty");
 
     QTest::newRow("colour picker")
         << Window::ColourPicker << "Vybrat barvu"
         << QStringList{"Základní &barvy", "&Přidat k uživatelem stanoveným barvám",
                        "&Uživatelem stanovené barvy", "OK", "Zrušit"}
-        << QStringList{"&Basic colors", "&Add to Custom Colors", "Cancel", "&Pick Screen Color"};
+        << QStringList{"&Basic colors", "&Add to Custom Colors", "Cancel", "&Pick Screen Color"}
+        << QStringList{"Storno"};
     QTest::newRow("font picker")
-        << Window::FontPicker << "Písmo"
-        << QStringList{"&Sada písma", "Řez pís&ma", "&Velikost", "Efekty", "Vzorek",
-                       "Pře&škrtnout", "&Podtrhnout", "OK", "Storno"}
+        << Window::FontPicker << "Vybrat písmo"
+        << QStringList{"&Rodina písma", "Řez pís&ma", "&Velikost", "Efekty", "Vzorek",
+                       "Pře&škrtnout", "&Podtrhnout", "Vietnamské", "OK", "Zrušit"}
         << QStringList{"&Font", "Font st&yle", "&Size", "Effects", "Sample", "Stri&keout",
-                       "&Underline", "Cancel"};
+                       "&Underline", "Vietnamese", "Cancel"}
+        << QStringList{"&Sada písma", "Větnamské", "Storno"};
     // With its options, its printer's properties and the output file's chooser.
+    const QString margin = QLocale().toString(3.53, 'f', 2);
     QTest::newRow("print dialog")
         << Window::PrintDialog << "Tisk"
-        << QStringList{"&Tisk", "Zrušit", "&Nastavení >>", "Počet exemplářů", "Stránky",
+        << QStringList{"&Tisk", "Zrušit", "&Nastavení >>", "Počet exemplářů", "Strany",
+                       "Rozsah tisku", "Kompletovat", "Soubor PDF",
+                       "Rozsah tvoří čísla stran a úseky spojené spojovníkem. Např. 3, 5-7, 9 "
+                       "vytiskne strany 3, 5, 6, 7 a 9.",
                        "Oboustranný tisk", "Vypnuto", "Vazba na delší straně",
                        "Vazba na kratší straně", "&Vlastnosti", "Strana", "Pokročilé",
-                       "Hledat v:", "Název &souboru:", "&Uložit"}
+                       "Velikost papíru:", "Orientace", margin + " mm",
+                       "Třetí směna (00:00 až 07:59)", "Hledat v:", "Název &souboru:",
+                       "&Uložit"}
         << QStringList{"&Print", "Cancel", "&Options >>", "Print", "Copies", "Options", "Pages",
                        "Double Sided Printing", "Off", "Long side binding",
                        "Short side binding", "&Properties", "Page", "Advanced", "Look in:",
-                       "File &name:", "&Save"};
+                       "File &name:", "&Save"}
+        << QStringList{"Stránky", "Tisk oblasti", "Srovnat", "Zapsat soubor PDF",
+                       "Zadejte stránky nebo rozsahy oddělené čárkami. Rozsah jsou dvě čísla "
+                       "spojená pomlčkou. Např. 3,5-7,9 vytiskne stránky 3, 5, 6, 7 a 9.",
+                       "Velikost stran:", "Zaměření", margin + "mm",
+                       "Třetí směna (10:00 až 07:59)", "Storno"};
     QTest::newRow("answer box menu")
         << Window::AnswerMenu << QString() << QStringList{"&Zpět", "&Vložit", "Vybrat vše"}
-        << QStringList{"&Undo", "&Paste", "Select All"};
+        << QStringList{"&Undo", "&Paste", "Select All"} << QStringList();
 }
 
 void TestRealSeam::standardWindowsSpeakCzech()
@@ -424,6 +455,7 @@ void TestRealSeam::standardWindowsSpeakCzech()
     QFETCH(Window, window);
     QFETCH(QStringList, czech);
     QFETCH(QStringList, english);
+    QFETCH(QStringList, faulty);
     TForm1 *form = fx->form;
     TForm2 *dialog = fx->program->Form2.get();
     Seen seen;
@@ -464,7 +496,7 @@ void TestRealSeam::standardWindowsSpeakCzech()
         texts << plain(text);
     for (const QString &text : czech)
         QVERIFY2(texts.contains(plain(text)), qPrintable(text + " in " + texts.join(u'|')));
-    for (const QString &text : english)
+    for (const QString &text : english + faulty)
         QVERIFY2(!texts.contains(plain(text)), qPrintable(text));
     QVERIFY2(seen.cutOff.isEmpty(), qPrintable(seen.cutOff.join(u'|')));
 }
