@@ -380,14 +380,30 @@ void TForm1::FormResize()
 
     if (Exam.TestRunning) {
         Panel4->hide();
+        coverAnswerBoxes(false);
     } else {
         Panel4->setGeometry(0, 2, w - 1, h - StatusBar1->height() - 3);
         // Keys typed into a covered box would answer behind the cover.
         if (Edit1->hasFocus() || Edit2->hasFocus() || Button1->hasFocus())
             Panel4->setFocus();
+        coverAnswerBoxes(true);
         Panel4->show();
         Panel4->raise();
     }
+}
+
+void TForm1::coverAnswerBoxes(bool covered)
+{
+    // Under the cover the boxes and "OK" take neither the focus (Tab), nor
+    // a click (the cover leaves the box's last column free), nor a key.
+    if (Edit1->isEnabled() != covered)
+        return;
+    Edit1->setEnabled(!covered);
+    Edit2->setEnabled(!covered);
+    if (covered)
+        Button1->setEnabled(false);
+    else
+        Edit1Change();
 }
 
 void TForm1::Edit1Change()

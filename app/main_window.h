@@ -83,6 +83,7 @@ private:
     void fitAnswerBoxHeights();
     void applyAnswerBoxFonts(const TSetup &setup);
     void enterInAnswerBox();
+    void coverAnswerBoxes(bool covered);
 
     TForm2 *Form2 = nullptr;
     std::function<TAboutBox &()> AboutBox;

@@ -41,6 +41,7 @@ private slots:
     void longAnswerTakesTimeLinearInItsLength();
     void keyFilterAndEnterWhileDisabled();
     void typingBehindTheCoverAnswersNothing();
+    void nothingUnderTheCoverTakesTabOrClicks();
     void enablingRuleForDivision();
     void layoutAtTheDesignedSize_data();
     void layoutAtTheDesignedSize();
@@ -344,6 +345,59 @@ void TestMainWindow::typingBehindTheCoverAnswersNothing()
         start();
         Setup.ProblemCount = 1;
         answer(QStringLiteral("0"));
+        QVERIFY(!Exam.TestRunning);
+    }
+}
+
+void TestMainWindow::nothingUnderTheCoverTakesTabOrClicks()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    auto *edit2 = find<AnswerEdit>("Edit2");
+    auto *ok = find<QPushButton>("Button1");
+    QWidget *client = find<QWidget>("Client");
+    auto underTheCover = [&](QWidget *w) { return w == edit1 || w == edit2 || w == ok; };
+    // Before the first examination, then on the evaluation page after one
+    // that ended on its last answer, then after one ended early.
+    for (int round = 0; round < 3; ++round) {
+        const int answered = Exam.AnsweredCount, wrong = Exam.WrongCount;
+        for (int i = 0; i < 12; ++i) {
+            QWidget *target = QApplication::focusWidget();
+            QTest::keyClick(target ? target : form, Qt::Key_Tab);
+            target = QApplication::focusWidget();
+            QVERIFY2(!underTheCover(target), qPrintable(QStringLiteral("Tab %1").arg(i)));
+            QTest::keyClicks(target ? target : form, QStringLiteral("1"));
+            QTest::keyClick(target ? target : form, Qt::Key_Return);
+        }
+        // Clicks as the window system delivers them, to whatever is on top
+        // at that point: the middle of each and the box's last column,
+        // which the cover leaves free.
+        const QPoint points[] = {edit1->geometry().center(), ok->geometry().center(),
+                                 QPoint(client->width() - 1, edit1->geometry().center().y())};
+        for (QPoint p : points) {
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              client->mapTo(form, p));
+            QVERIFY2(!underTheCover(QApplication::focusWidget()),
+                     qPrintable(QStringLiteral("click at %1,%2").arg(p.x()).arg(p.y())));
+            QTest::keyClicks(form, QStringLiteral("1"));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form,
+                            Qt::Key_Return);
+        }
+        QCOMPARE(Exam.AnsweredCount, answered);
+        QCOMPARE(Exam.WrongCount, wrong);
+        QVERIFY(!Exam.TestRunning);
+
+        Setup.ProblemCount = 2;
+        start();
+        // Uncovered, the boxes and "OK" work as before.
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        answer(QString::number(Exam.ExpectedResult + 1), QStringLiteral("0"));
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        if (round == 1)
+            QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+        else
+            answer(QStringLiteral("1"), QStringLiteral("0"));
         QVERIFY(!Exam.TestRunning);
     }
 }
