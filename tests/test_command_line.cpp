@@ -91,7 +91,7 @@ void TestCommandLine::leavesQtItsOptions()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, err);
-    check(run(arguments, QStringLiteral("cs_CZ.UTF-8"), true), exitCode, QString(), err);
+    check(run(arguments, QStringLiteral("C.UTF-8"), true), exitCode, QString(), err);
 }
 
 TestCommandLine::Result TestCommandLine::run(const QStringList &arguments, const QString &locale, bool display)
