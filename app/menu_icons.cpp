@@ -1,7 +1,6 @@
 #include "app/menu_icons.h"
 
 #include "app/own_picture.h"
-#include "platform/icon_themes.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -94,14 +93,10 @@ public:
     {
         return picture().actualSize(size, mode, state);
     }
+    // Qt's scaledPixmap asks for the size in device pixels here.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return picture().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        return picture().pixmap(size / scale, scale, mode, state);
+        return picture().pixmap(size, 1.0, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
@@ -159,9 +154,10 @@ QIcon MenuIcon(const QString &themeName)
     return QIcon(new PictureOnFirstUse(
         [themeName] {
             const QIcon own = OwnPicture(themeName);
-            // "Nastavení" is drawn at the first paint; asking Qt would first
-            // read every theme's whole index even where none has the picture.
-            if (IconThemesLack(themeName, IconThemeSearch::current()))
+            // No desktop theme: asking hicolor would first read its whole
+            // index, thousands of lines, for a picture it rarely has.
+            const QString theme = QIcon::themeName();
+            if (theme.isEmpty() || theme == QLatin1String("hicolor"))
                 return own;
             return QIcon::fromTheme(themeName, own);
         },

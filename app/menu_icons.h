@@ -5,7 +5,7 @@
 class QMenuBar;
 
 // The desktop theme's icon of that name, or the program's own picture of it
-// when the theme has none.
+// when the theme has none or there is no desktop theme (none, or hicolor).
 QIcon MenuIcon(const QString &themeName);
 
 // A command in the menu bar shows its picture beside its caption; Qt's

@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace {
 
+// Asked for a pixmap at a scale, Qt's QIconEngine::scaledPixmap asks pixmap()
+// for the size in device pixels, on every Qt this builds with: that is the
+// one place a size comes in.
 class RenderedBeforehand : public QIconEngine {
 public:
     explicit RenderedBeforehand(const QString &name) : name(name) {}
@@ -14,20 +18,18 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height()) {
-            QFile file(QStringLiteral(":/kalko/rendered/%1-%2").arg(name).arg(size.width()));
-            const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
-            if (file.open(QIODevice::ReadOnly) && file.size() == bytes) {
-                QImage image(size, QImage::Format_ARGB32_Premultiplied);
-                if (file.read(reinterpret_cast<char *>(image.bits()), bytes) == bytes)
-                    return QPixmap::fromImage(std::move(image));
+            const QString file = QStringLiteral(":/kalko/rendered/%1-%2.png").arg(name).arg(size.width());
+            if (QFile::exists(file)) {
+                // Qt's own PNG reader alone: guessing the format would load
+                // every image-format plug-in there is, the SVG one too.
+                QImageReader reader(file, "png");
+                reader.setAutoDetectImageFormat(false);
+                const QImage image = reader.read();
+                if (image.size() == size)
+                    return QPixmap::fromImage(image);
             }
         }
         return drawing().pixmap(size, 1.0, mode, state);
-    }
-    // As Qt's SVG engine does: the pixmap at the size in device pixels.
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
-    {
-        return pixmap(size, mode, state);
     }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {

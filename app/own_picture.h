@@ -2,8 +2,9 @@
 
 #include <QIcon>
 
-// One of the program's own pictures (":/kalko/NAME.svg"). Where a rendering
-// of it was made at build time for the size asked, that is what is shown,
-// pixel for pixel what the drawing gives; any other size, mode or state is
-// drawn from the SVG, which is read only then.
+// One of the program's own pictures (":/kalko/NAME.svg"), drawn at the size
+// asked in device pixels, so sharp at every scale. Where a rendering of it
+// for that size lies in app/icons/rendered/ (scripts/render-pictures.sh makes
+// them), that PNG is shown; any other size, mode or state is drawn from the
+// SVG, which is read only then.
 QIcon OwnPicture(const QString &name);

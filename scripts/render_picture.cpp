@@ -1,10 +1,8 @@
-// Build step: draws one of the program's pictures at one size, as the
-// program itself would draw it (through Qt's SVG icon engine), and writes the
-// pixels as they lie in memory. The program reads such renderings back for
-// the pictures its first paint shows, instead of loading the SVG renderer.
+// Draws one of the program's pictures at one size, as the program itself
+// would draw it (through Qt's SVG icon engine), into a PNG file. Built and
+// run by render-pictures.sh.
 //
-//   kalko_render_picture DRAWING.svg SIZE OUT
-#include <QFile>
+//   render_picture DRAWING.svg SIZE OUT.png
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -14,22 +12,15 @@ int main(int argc, char *argv[])
 {
     if (argc != 4)
         return 2;
-    // Nothing here needs a display or the desktop's platform theme; a build
-    // without a display (over ssh, in a container) must still render.
+    // Nothing here needs a display or the desktop's platform theme.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication app(argc, argv);
     const int side = QByteArray(argv[2]).toInt();
     const QImage image = QIcon(QString::fromLocal8Bit(argv[1])).pixmap(QSize(side, side), 1.0).toImage();
-    if (image.size() != QSize(side, side) || image.format() != QImage::Format_ARGB32_Premultiplied) {
-        std::fprintf(stderr, "%s: not drawn at %d x %d as premultiplied ARGB\n", argv[1], side, side);
+    if (image.size() != QSize(side, side)) {
+        std::fprintf(stderr, "%s: not drawn at %d x %d\n", argv[1], side, side);
         return 1;
     }
-    QFile out(QString::fromLocal8Bit(argv[3]));
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
-               != image.sizeInBytes()
-        || !out.flush())
-        return 1;
-    return 0;
+    return image.save(QString::fromLocal8Bit(argv[3]), "PNG", 9) ? 0 : 1;
 }
