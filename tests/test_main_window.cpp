@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScopeGuard>
@@ -728,6 +729,19 @@ QByteArray Renamed(QByteArray face, const QString &family)
     return face;
 }
 
+// The file of an installed face, as fontconfig finds it; empty if that face
+// is not installed (fontconfig then names another family).
+QString FontFile(const QString &family)
+{
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("--format=%{family[0]}\n%{file}"), family + QStringLiteral(":style=Book")});
+    if (!match.waitForFinished() || match.exitCode() != 0)
+        return {};
+    const QStringList found = QString::fromLocal8Bit(match.readAllStandardOutput()).split(QLatin1Char('\n'));
+    return found.size() == 2 && found[0] == family ? found[1] : QString();
+}
+
 // The faces a text is drawn in, in order.
 QStringList FacesOf(const QString &text, const QFont &font)
 {
@@ -766,7 +780,10 @@ void TestMainWindow::pastedScriptsAreDrawnInTheDesignedFaces()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     const OpenTypeWarningsSilenced quiet;
-    QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const QString dejaVuFile = FontFile(QStringLiteral("DejaVu Sans"));
+    if (dejaVuFile.isEmpty())
+        QSKIP("fontconfig's fc-match finds no DejaVu Sans (packages fontconfig, fonts-dejavu-core)");
+    QFile dejaVu(dejaVuFile);
     QVERIFY2(dejaVu.open(QIODevice::ReadOnly), qPrintable(dejaVu.fileName()));
     const int serif = QFontDatabase::addApplicationFontFromData(
         Renamed(dejaVu.readAll(), QStringLiteral("Luxi Serif")));
