@@ -70,7 +70,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     ProductName->setFont(name);
     placed(ProductName, "ProductName", 88, 16);
 
-    Version = placed(new QLabel(QStringLiteral("Verze     1.0"), Panel1), "Version", 88, 40);
+    Version = placed(new QLabel(QStringLiteral("Verze     " KALKO_VERSION), Panel1), "Version", 88, 40);
 
     WWW = new QLabel(QStringLiteral("https://www.korvel.example/"), Panel1);
     Mail = new QLabel(QStringLiteral("kalko@korvel.example"), Panel1);

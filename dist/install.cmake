@@ -53,8 +53,11 @@ install(CODE "
 ")
 install(FILES app/icons/kalko.svg DESTINATION share/icons/hicolor/scalable/apps RENAME ${KALKO_ID}.svg)
 install(FILES dist/${KALKO_ID}.metainfo.xml DESTINATION share/metainfo)
-install(FILES dist/kalko.1 DESTINATION share/man/man1)
-install(FILES dist/cs/kalko.1 DESTINATION share/man/cs/man1)
+# The man pages name the project's version.
+configure_file(${dist}/kalko.1.in ${staged}/kalko.1 @ONLY)
+configure_file(${dist}/cs/kalko.1.in ${staged}/cs/kalko.1 @ONLY)
+install(FILES ${staged}/kalko.1 DESTINATION share/man/man1)
+install(FILES ${staged}/cs/kalko.1 DESTINATION share/man/cs/man1)
 
 # The entry as the system's install has it, for the tests.
 set(KALKO_EXEC kalko)

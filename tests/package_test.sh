@@ -124,7 +124,9 @@ done < "$tmp/contents"
 usr=$root/usr
 [ "$(PATH="$usr/bin" command -v kalko)" = "$usr/bin/kalko" ] || fail "kalko is not found in PATH as /usr/bin/kalko"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/kalko" --version)
-[ "$version" = "Kalko 1.0" ] || fail "kalko --version says '$version'"
+# The package's version, less a Debian epoch and revision, is the program's.
+packaged=$(dpkg-deb -f "$deb" Version | sed 's/^[0-9]*://; s/-[^-]*$//')
+[ "$version" = "Kalko $packaged" ] || fail "kalko --version says '$version', the package is $packaged"
 
 export MANPATH="$usr/share/man"
 [ "$(man -w kalko)" = "$usr/share/man/man1/kalko.1.gz" ] || fail "man -w kalko: '$(man -w kalko)'"

@@ -31,14 +31,15 @@ void TestCommandLine::answersWithoutAWindow_data()
 
     const QString help = QStringLiteral("Použití: kalko [volby]\n");
     const QString hint = QStringLiteral("\nPřehled voleb vypíše „kalko --help“.\n");
+    const QString version = QStringLiteral("Kalko " KALKO_VERSION "\n");
     // The help is checked by its first line and the options it lists; every
     // other output is compared whole.
     QTest::newRow("--help") << QStringList{"--help"} << "cs_CZ.UTF-8" << 0 << help << "";
     QTest::newRow("-h, C locale") << QStringList{"-h"} << "C" << 0 << help << "";
-    QTest::newRow("--version") << QStringList{"--version"} << "C.UTF-8" << 0 << "Kalko 1.0\n" << "";
-    QTest::newRow("-v") << QStringList{"-v"} << "C" << 0 << "Kalko 1.0\n" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << "C.UTF-8" << 0 << version << "";
+    QTest::newRow("-v") << QStringList{"-v"} << "C" << 0 << version << "";
     QTest::newRow("Qt's own option passes")
-        << QStringList{"-style", "Fusion", "--version"} << "C" << 0 << "Kalko 1.0\n" << "";
+        << QStringList{"-style", "Fusion", "--version"} << "C" << 0 << version << "";
     QTest::newRow("help over an unknown option")
         << QStringList{"--size=3", "--help"} << "C" << 0 << help << "";
     QTest::newRow("a value for --version")

@@ -254,7 +254,7 @@ void TestHelp::aboutBoxIsOneModelessBox()
     QCOMPARE(boxes, 1);
     QCOMPARE(box->windowTitle(), QStringLiteral("O programu..."));
     QCOMPARE(box->ProductName->text(), QStringLiteral("Kalko"));
-    QCOMPARE(box->Version->text(), QStringLiteral("Verze     1.0"));
+    QCOMPARE(box->Version->text(), QStringLiteral("Verze     " KALKO_VERSION));
     // The main window stays usable: nothing modal blocks it, and its keys work.
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);

@@ -103,7 +103,7 @@ void TestTexts::prescribedTexts_data()
         {"settings", "Button6", "text", "Storno"},
         {"about", "AboutBox", "windowTitle", "O programu..."},
         {"about", "ProductName", "text", "Kalko"},
-        {"about", "Version", "text", "Verze     1.0"},
+        {"about", "Version", "text", "Verze     " KALKO_VERSION},
         {"about", "Comments", "text",
          // no-break spaces after the one-letter words, so that none ends a line
          "program Kalko zkouší z\u00a0jednoduchých příkladů a\u00a0slouží k\u00a0výuce základní "
