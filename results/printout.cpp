@@ -36,6 +36,7 @@ bool QPrinterStream::open()
     pageWidth = painter.device()->width();
     pageHeight = painter.device()->height();
     x = y = lineHeight = 0;
+    pageBegun = true;
     return true;
 }
 
@@ -65,10 +66,20 @@ void QPrinterStream::setFont(const Font &font)
 void QPrinterStream::newPageIfBelow(int height)
 {
     if (y > 0 && y + height > pageHeight) {
-        if (!printer->newPage())
-            throw PrintError("I/O error 5");
         y = 0;
+        pageBegun = false;
     }
+}
+
+void QPrinterStream::beginPage()
+{
+    // Begun only for something drawn on it: a list that ends at a page's
+    // last line leaves no empty sheet behind.
+    if (pageBegun)
+        return;
+    if (!printer->newPage())
+        throw PrintError("I/O error 5");
+    pageBegun = true;
 }
 
 namespace {
@@ -107,6 +118,7 @@ void QPrinterStream::drawRange(const QString &text, const QTextLine &line, int f
     // Blanks only move the position: drawn, they would leave nothing on the
     // page.
     if (!IsBlank(QStringView(text).sliced(from, to - from))) {
+        beginPage();
         if (painter.pen().color() != current.color)
             painter.setPen(current.color);
         const QPointF origin(x - fromX, y + face->ascent - line.ascent());

@@ -64,7 +64,10 @@ private:
     // Moves past a text of blanks that fits on the line, without shaping it.
     bool skipBlank(const QString &text);
     void moveBy(int width);
+    // Moves to the top of the next page when a line of that height would
+    // not fit; the page itself begins with the first thing drawn on it.
     void newPageIfBelow(int height);
+    void beginPage();
 
     QPrinter *printer;
     QPainter painter;
@@ -80,6 +83,7 @@ private:
     Face *face = nullptr;
     QString error;
     int x = 0, y = 0, lineHeight = 0, pageWidth = 0, pageHeight = 0;
+    bool pageBegun = false;
 };
 
 // Three spaces at 12 points, normal, leaving the stream's font as it was.

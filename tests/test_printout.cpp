@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <dlfcn.h>
 #include <limits>
+#include <map>
 
 // Counts the text shaping that Qt asks of HarfBuzz: defined here, it stands
 // before the library's own for every caller in the process.
@@ -140,6 +141,57 @@ QList<PrintedLine> PdfLines(const QString &pdf)
     return lines;
 }
 
+struct LineBox {
+    QRectF box; // in points from the page's top left corner
+    QString words;
+    int page; // from 0
+};
+
+// The PDF's lines, page by page and top to bottom, each the words that
+// stand on one baseline, left to right; `pages` gets the number of pages,
+// empty ones too.
+QList<LineBox> PdfLineBoxes(const QString &pdf, int *pages)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    // pdftotext gives the words of a page in its own reading order, which
+    // may run down a column first: they are put in place here.
+    std::map<std::pair<int, qint64>, std::map<double, std::pair<QRectF, QString>>> words;
+    int page = -1;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto at = [&](const char *name) { return xml.attributes().value(name).toDouble(); };
+            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            words[{page, std::llround(box.bottom() * 100)}][box.left()] = {box,
+                                                                          xml.readElementText()};
+        }
+    }
+    *pages = page + 1;
+    QList<LineBox> lines;
+    for (const auto &[where, line] : words) {
+        LineBox &l = lines.emplace_back(LineBox{{}, {}, where.first});
+        for (const auto &[left, word] : line) {
+            l.box = l.words.isEmpty() ? word.first : l.box | word.first;
+            l.words += (l.words.isEmpty() ? QString() : QStringLiteral(" ")) + word.second;
+        }
+    }
+    return lines;
+}
+
+QStringList NumberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Příklad č. %1:   %1 + 1 = ?   vaše odpověď byla:   0").arg(i);
+    return lines;
+}
+
 } // namespace
 
 class TestPrintout : public QObject {
@@ -159,9 +211,16 @@ private slots:
     void veryLongLineTakesTimeInProportion();
     void eachLineShapedOnce();
     void tenThousandWrongAnswersOnManyPages();
+    void pageBreaks_data();
+    void pageBreaks();
 
 private:
     void answerTimes(int right, int wrong);
+    struct Pages {
+        int count = 0;
+        QList<int> linesOnPage; // the list's lines, the title not counted
+    };
+    Pages printedPages(const QStringList &list);
     std::unique_ptr<ProgramFixture> fx;
     bool havePdfToText = false;
 };
@@ -373,9 +432,7 @@ void TestPrintout::veryLongLineTakesTimeInProportion()
 
 void TestPrintout::eachLineShapedOnce()
 {
-    QStringList lines;
-    for (int i = 1; i <= 1000; ++i)
-        lines << QStringLiteral("Příklad č. %1:   %1 + 1 = ?   vaše odpověď byla:   0").arg(i);
+    const QStringList lines = NumberedLines(1000);
     const QString pdf = fx->folders.path(QStringLiteral("list.pdf"));
     PrintToPdf(lines, pdf); // fonts and caches warmed up
     shapings = 0;
@@ -410,6 +467,104 @@ void TestPrintout::tenThousandWrongAnswersOnManyPages()
     for (int i : {1, 2, 5000, 9999, 10000})
         QVERIFY2(words.contains(lines[i - 1].simplified()), qPrintable(lines[i - 1]));
     QCOMPARE(all.count(QStringLiteral("vaše odpověď byla")), 10000);
+}
+
+// Prints the list to a PDF and checks its pages: every line's box inside
+// the printable area, the title once at the top of the first page, the
+// list's lines each once and in order, every page but the last full (the
+// next line would have run past the bottom) and none empty.
+TestPrintout::Pages TestPrintout::printedPages(const QStringList &list)
+{
+    Pages pages;
+    const QString pdf = fx->folders.path(QStringLiteral("pages.pdf"));
+    QRectF area;
+    if (PrintToPdf(list, pdf, &area) < 0) {
+        QTest::qFail("the printer did not start", __FILE__, __LINE__);
+        return pages;
+    }
+    const QList<LineBox> printed = PdfLineBoxes(pdf, &pages.count);
+    [&] {
+        constexpr double Slack = 0.5; // the PDF's rounding, in points
+        QVERIFY(!printed.isEmpty());
+        QCOMPARE(printed.first().words, QStringLiteral("Špatně řešené příklady"));
+        QCOMPARE(printed.first().page, 0);
+        QCOMPARE(printed.size(), list.size() + 1);
+        pages.linesOnPage.fill(0, pages.count);
+        double pitch = 0;
+        for (int i = 0; i < printed.size(); ++i) {
+            const LineBox &line = printed[i];
+            const QString where = QStringLiteral("line %1 on page %2: %3 … %4 pt, the page's "
+                                                 "printable area %5 … %6 pt")
+                                      .arg(i)
+                                      .arg(line.page + 1)
+                                      .arg(line.box.top())
+                                      .arg(line.box.bottom())
+                                      .arg(area.top())
+                                      .arg(area.bottom());
+            QVERIFY2(area.adjusted(-Slack, -Slack, Slack, Slack).contains(line.box),
+                     qPrintable(where));
+            if (i == 0)
+                continue;
+            QCOMPARE(line.words, list[i - 1].simplified());
+            ++pages.linesOnPage[line.page];
+            const LineBox &before = printed[i - 1];
+            if (line.page == before.page) {
+                if (i >= 2)
+                    pitch = line.box.top() - before.box.top();
+                continue;
+            }
+            QCOMPARE(line.page, before.page + 1);
+            // A new page begins at its top, after a page that had no room
+            // for one more line.
+            QVERIFY2(std::abs(line.box.top() - area.top()) <= Slack, qPrintable(where));
+            QVERIFY2(pitch > 0 && before.box.bottom() + pitch > area.bottom() - Slack,
+                     qPrintable(QStringLiteral("page %1 ends at %2 pt, %3 pt a line")
+                                    .arg(before.page + 1)
+                                    .arg(before.box.bottom())
+                                    .arg(pitch)));
+        }
+        for (int page = 1; page < pages.count; ++page)
+            QVERIFY2(pages.linesOnPage[page] > 0, qPrintable(QStringLiteral("page %1 is empty")
+                                                                 .arg(page + 1)));
+    }();
+    return pages;
+}
+
+void TestPrintout::pageBreaks_data()
+{
+    // The list's lines: so many full pages, then so many lines more.
+    QTest::addColumn<int>("fullPages");
+    QTest::addColumn<int>("more");
+    QTest::newRow("less than a page") << 0 << 3;
+    QTest::newRow("ends at the first page's last line") << 1 << 0;
+    QTest::newRow("one line over the first page") << 1 << 1;
+    QTest::newRow("ends at the second page's last line") << 2 << 0;
+    QTest::newRow("one line over the second page") << 2 << 1;
+    QTest::newRow("many pages") << 7 << 12;
+}
+
+void TestPrintout::pageBreaks()
+{
+    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
+    QFETCH(int, fullPages);
+    QFETCH(int, more);
+    // How many lines a page holds, from a printout that the same checks
+    // passed: the first page has the title above its lines.
+    const Pages reference = printedPages(NumberedLines(200));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(reference.count >= 3);
+    const int first = reference.linesOnPage[0], next = reference.linesOnPage[1];
+    QCOMPARE(reference.linesOnPage[2], next);
+
+    const int count = fullPages == 0 ? more : first + (fullPages - 1) * next + more;
+    const Pages pages = printedPages(NumberedLines(count));
+    if (QTest::currentTestFailed())
+        return;
+    // No empty page after a list that ends at a page's last line.
+    QCOMPARE(pages.count, std::max(fullPages, 1) + (fullPages > 0 && more > 0 ? 1 : 0));
+    if (fullPages > 0)
+        QCOMPARE(pages.linesOnPage.last(), more > 0 ? more : pages.count == 1 ? first : next);
 }
 
 QTEST_MAIN(TestPrintout)
