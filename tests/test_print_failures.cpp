@@ -276,6 +276,8 @@ void TestPrintFailures::pdfTheDiskCannotHoldAsNobody()
     child.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                           QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                           QStringLiteral("TMPDIR=/tmp"), QStringLiteral("HOME=/tmp"),
+                          QStringLiteral("XDG_RUNTIME_DIR=") +
+                              RuntimeFolder(place.path(), "nobody"),
                           QStringLiteral("KALKO_PDF_ONLY=1"), copy,
                           QStringLiteral("pdfTheDiskCannotHold")});
     QVERIFY(child.waitForFinished(60000));

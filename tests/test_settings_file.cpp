@@ -155,6 +155,8 @@ std::unique_ptr<QProcess> startAgain(const QString &folders, const QString &task
         test += QLatin1Char(':') + dataTag();
     QStringList args{QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("TMPDIR=/tmp"),
                      QStringLiteral("KALKO_TEST_FOLDERS=") + folders,
+                     QStringLiteral("XDG_RUNTIME_DIR=") +
+                         RuntimeFolder(QFileInfo(runnableCopy()).path(), user),
                      QStringLiteral("KALKO_TEST_PHASE=") + task};
     for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (qEnvironmentVariableIsSet(name))

@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QLocale>
 #include <QPrinter>
+#include <QSettings>
 #include <QTest>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "app/main_window.h"
 
 void FakeSeam::printToPdf(const QString &file)
@@ -31,11 +35,29 @@ TestFolders::TestFolders() : base(qEnvironmentVariable("KALKO_TEST_FOLDERS"))
     qputenv("XDG_CONFIG_HOME", perUser().toUtf8());
     qputenv("XDG_CACHE_HOME", cache().toUtf8());
     qputenv("XDG_STATE_HOME", state().toUtf8());
+    // Qt keeps its own settings (a file dialog's last folder) where the
+    // first folders of the process were: each test's go with its own.
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, perUser());
 }
 
 QString TestFolders::path(const QString &relative) const
 {
     return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
+}
+
+QString RuntimeFolder(const QString &parent, const char *user)
+{
+    const QString path = parent + QStringLiteral("/runtime-") + QString::fromLatin1(user);
+    QDir().mkpath(path);
+    const QByteArray name = QFile::encodeName(path);
+    if (::geteuid() == 0) {
+        const passwd *pw = ::getpwnam(user);
+        if (!pw || ::chown(name.constData(), pw->pw_uid, pw->pw_gid) != 0)
+            qWarning("%s could not be made %s's", name.constData(), user);
+    }
+    ::chmod(name.constData(), 0700);
+    return path;
 }
 
 void PrepareTestApplication()

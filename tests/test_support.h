@@ -91,6 +91,11 @@ private:
     QString base;
 };
 
+// A runtime folder below `parent` for a child run as `user` (this process's
+// user when it is not root): without one Qt makes /tmp/runtime-USER, which
+// nothing removes. The child gets it as XDG_RUNTIME_DIR.
+QString RuntimeFolder(const QString &parent, const char *user);
+
 // Makes the application look as the program's does and fixes the locale.
 void PrepareTestApplication();
 
