@@ -45,24 +45,20 @@ public:
     }
 };
 
-// Qt's dialog picks the style by its name, which the Czech translation
-// renames ("Tučné") while the list keeps the font's own names ("Bold"); so
-// the style is picked here by weight and slant.
-void selectStyle(QFontDialog *fonts, QListView *list, const QFont &font)
+// The family's own name for the style nearest to the font's weight and slant.
+QString nearestStyle(const QString &family, const QFont &font)
 {
-    const QString family = fonts->currentFont().family();
-    const QStringList styles = QFontDatabase::styles(family);
-    int best = -1, bestDistance = 0;
-    for (int row = 0; row < styles.size(); ++row) {
-        const int distance = std::abs(QFontDatabase::weight(family, styles[row]) - font.weight()) +
-                             (QFontDatabase::italic(family, styles[row]) != font.italic() ? 1000 : 0);
-        if (best < 0 || distance < bestDistance) {
-            best = row;
-            bestDistance = distance;
+    QString nearest;
+    int nearestDistance = 0;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight()) +
+                             (QFontDatabase::italic(family, style) != font.italic() ? 1000 : 0);
+        if (nearest.isEmpty() || distance < nearestDistance) {
+            nearest = style;
+            nearestDistance = distance;
         }
     }
-    if (best >= 0)
-        list->setCurrentIndex(list->model()->index(best, 0));
+    return nearest;
 }
 
 } // namespace
@@ -129,10 +125,14 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     shown = initial.font;
     shown.setFamily(shownFamily(initial.font));
+    // Qt's dialog picks the style by its name. Without one it makes a name
+    // from the weight and slant ("Normal", in Czech "Obyčejné") that the
+    // font's own list need not hold ("Regular"), and takes the list's first
+    // style; so it is given the font's own name for the nearest style.
+    shown.setStyleName(nearestStyle(shown.family(), shown));
     fonts->setCurrentFont(shown);
     parts = FontDialogParts::of(fonts);
     if (parts.found()) {
-        selectStyle(fonts, parts.styles, shown);
         parts.styles->setItemDelegate(new CzechStyleNames(parts.styles));
         // The dialog writes the chosen style's name here and never reads it.
         QLineEdit *style = parts.style;

@@ -12,7 +12,7 @@ class QPushButton;
 // The parts of Qt's font dialog that the picker works on. Qt gives no access
 // to them: they are found where the dialog lays them out and checked by what
 // they hold. Where they are not all found, the picker leaves Qt's dialog as
-// Qt made it (its own style choice, the font's own style names).
+// Qt made it: the font's own style names, the keyboard where Qt puts it.
 struct FontDialogParts {
     QListView *families = nullptr;
     QLineEdit *style = nullptr; // the chosen style's name, above the styles
