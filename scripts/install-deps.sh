@@ -14,6 +14,8 @@ qt6-translations-l10n
 qt6-gtk-platformtheme
 gtk-update-icon-cache
 libgl-dev
+fontconfig
+fonts-dejavu-core
 fonts-liberation
 xvfb
 xauth

@@ -69,14 +69,14 @@ readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "the debug file
 # What the program needs at run time beyond the libraries it links: the SVG
 # plug-ins for its icons (qt6-svg-plugins since Qt 6.7.2-5, before that in
 # libqt6svg6), Qt's Czech translation, the fonts its face names are mapped
-# to; and those libraries, as dpkg-shlibdeps finds them (Debian 13 names
-# some with a t64 ending).
+# to, Debian's default sans face; and those libraries, as dpkg-shlibdeps
+# finds them (Debian 13 names some with a t64 ending).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ *$//' > "$tmp/depends"
 grep -qxF 'qt6-svg-plugins | libqt6svg6 (<< 6.7.2-5~)' "$tmp/depends" ||
     fail "Depends lacks the SVG plug-ins: $depends"
 names=$(sed 's/ .*//' "$tmp/depends")
-for package in qt6-translations-l10n fonts-liberation libc6 libstdc++6 \
+for package in qt6-translations-l10n fonts-dejavu-core fonts-liberation libc6 libstdc++6 \
                'libqt6core6\(t64\)\?' libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     echo "$names" | grep -qx "$package" || fail "Depends lacks $package: $depends"
 done

@@ -277,6 +277,8 @@ private slots:
     void boxesKeepTheirPrescribedTexts();
     void standardWindowsSpeakCzech_data();
     void standardWindowsSpeakCzech();
+    void facesAreProportional_data();
+    void facesAreProportional();
 
 private:
     std::unique_ptr<ProgramFixture> fx;
@@ -499,6 +501,27 @@ void TestRealSeam::standardWindowsSpeakCzech()
     for (const QString &text : english + faulty)
         QVERIFY2(!texts.contains(plain(text)), qPrintable(text));
     QVERIFY2(seen.cutOff.isEmpty(), qPrintable(seen.cutOff.join(u'|')));
+}
+
+void TestRealSeam::facesAreProportional_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the desktop's") << QApplication::font();
+    QTest::newRow("menus'") << QApplication::font("QMenu");
+    QTest::newRow("the menu bar's") << QApplication::font("QMenuBar");
+    QTest::newRow("message boxes'") << QApplication::font("QMessageBox");
+    // The faces Qt's platform themes and dialogs name.
+    for (const char *family : {"Sans Serif", "sans-serif", "serif"})
+        QTest::newRow(family) << QFont(QString::fromLatin1(family));
+}
+
+// Menus and dialogs come out in a proportional face, not in a typewriter
+// face fontconfig takes for want of a better one.
+void TestRealSeam::facesAreProportional()
+{
+    QFETCH(QFont, font);
+    const QFontInfo drawn(font);
+    QVERIFY2(!drawn.fixedPitch(), qPrintable(font.family() + QStringLiteral(" is drawn in ") + drawn.family()));
 }
 
 QTEST_MAIN(TestRealSeam)
