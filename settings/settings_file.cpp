@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,60 +32,12 @@ QString openErrorText(int error, const QString &path)
     return IoErrorText(error);
 }
 
-// Other users' files are never touched, in the spirit of the kernel's
-// protected_symlinks and protected_fifos: a folder such as /tmp lets anyone
-// plant a "Default" folder with a link to the user's own files in it.
-bool trustedOwner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
-
-QString joined(const QString &head, const QString &tail)
-{
-    return tail.isEmpty() ? head : IncludeBackslash(head) + tail;
-}
-
-// Follows the path one name at a time; true when every symbolic link on the
-// way, and in the links' targets, belongs to the user or to root. Sets
-// `resolved` to the path with its links followed, so that a file is
-// replaced where it really lies and the user's own link stays a link.
-bool noForeignLinks(const QString &path, QString *resolved = nullptr, int depth = 0)
-{
-    if (depth > 40)
-        return false;
-    const QStringList names = path.split(QLatin1Char('/'));
-    QString prefix = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].isEmpty() || names[i] == QLatin1String("."))
-            continue;
-        const QString here = prefix.isEmpty() ? names[i] : joined(prefix, names[i]);
-        struct stat st {};
-        if (::lstat(QFile::encodeName(here).constData(), &st) != 0)
-            break; // nothing lies here, so nothing further can be a link
-        if (S_ISLNK(st.st_mode)) {
-            if (!trustedOwner(st.st_uid))
-                return false;
-            char buffer[4096];
-            const ssize_t n =
-                ::readlink(QFile::encodeName(here).constData(), buffer, sizeof buffer - 1);
-            if (n < 0)
-                return false;
-            QString target = QFile::decodeName(QByteArray(buffer, n));
-            if (!target.startsWith(QLatin1Char('/')))
-                target = joined(QFileInfo(here).path(), target);
-            return noForeignLinks(joined(target, names.mid(i + 1).join(QLatin1Char('/'))),
-                                  resolved, depth + 1);
-        }
-        prefix = here;
-    }
-    if (resolved)
-        *resolved = path;
-    return true;
-}
-
 // A folder of the user's own or root's, reached without another user's link.
 bool trustedFolder(const QString &folder)
 {
     struct stat st {};
-    return noForeignLinks(folder) && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
-           S_ISDIR(st.st_mode) && trustedOwner(st.st_uid);
+    return SafeFile::noForeignLinks(folder) && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && SafeFile::trustedOwner(st.st_uid);
 }
 
 // A relative path comes only from the Default/ rule without OdklDir, and
@@ -96,30 +47,18 @@ bool mayUse(const QString &path, QString *resolved = nullptr)
 {
     if (QDir::isRelativePath(path) && !trustedFolder(QFileInfo(path).path()))
         return false;
-    return noForeignLinks(path, resolved);
+    return SafeFile::noForeignLinks(path, resolved);
 }
 
-// Writes all of the record at the start of the file; the text of the error
-// when not all of it could be written.
-QString writeRecord(int fd)
+QByteArray record() { return QByteArray(reinterpret_cast<const char *>(&Setup), sizeof Setup); }
+
+// The text for a write of the record that stopped: part of it written, or a
+// size limit met, is a full disk.
+QString writeErrorText(int error, std::size_t done)
 {
-    const char *bytes = reinterpret_cast<const char *>(&Setup);
-    std::size_t done = 0;
-    while (done < sizeof Setup) {
-        const ssize_t n = ::pwrite(fd, bytes + done, sizeof Setup - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : 0;
-            // Part of the record written, or a size limit met, is a full
-            // disk, as the runtime has it.
-            if (done > 0 || error == 0 || error == EFBIG)
-                return QStringLiteral("Disk full");
-            return IoErrorText(error);
-        }
-        done += std::size_t(n);
-    }
-    return QString();
+    if (done > 0 || error == -1 || error == EFBIG)
+        return QStringLiteral("Disk full");
+    return IoErrorText(error);
 }
 
 enum class Saved { Done, NotCreated, Failed };
@@ -135,9 +74,7 @@ struct SaveResult {
 // too) and save it again. In the user's own folders the umask holds.
 mode_t newFileMode(const struct stat &folder)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode_t mode = 0666 & ~mask;
+    mode_t mode = SafeFile::defaultMode();
     if (folder.st_mode & S_IWOTH)
         mode |= 0666;
     else if (folder.st_mode & S_IWGRP)
@@ -161,13 +98,21 @@ void shareNewFile(int fd, const struct stat &folder)
     (void)::fchmod(fd, newFileMode(folder));
 }
 
+// A path from a store layer that others may change is trusted with no file
+// but a settings record: it may name a file that holds one, or an empty or
+// missing one, never another file of the user's.
+bool mayReplace(off_t size, bool trusted)
+{
+    return trusted || size == 0 || size == off_t(sizeof(TSetup));
+}
+
 // Rewrites a file whose folder refuses a new file, or another user's: the
 // record goes over the old bytes first and the file is cut to length only
 // then, so a save that is stopped half-way still leaves a whole record's
 // length behind. An existing file is opened without O_CREAT, which the
 // kernel refuses for another user's file in a sticky shared folder
 // (protected_regular); a missing one is only ever made new.
-SaveResult saveInPlace(const QString &target, const struct stat &folder)
+SaveResult saveInPlace(const QString &target, const struct stat &folder, bool trusted)
 {
     OpenedFile f = OpenRegularFile(target, O_WRONLY | O_NOFOLLOW);
     bool made = false;
@@ -177,65 +122,51 @@ SaveResult saveInPlace(const QString &target, const struct stat &folder)
     }
     if (f.fd < 0)
         return {Saved::NotCreated, QString()};
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0 || !mayReplace(st.st_size, trusted)) {
+        ::close(f.fd);
+        return {Saved::NotCreated, QString()};
+    }
     if (made)
         shareNewFile(f.fd, folder);
-    QString error = writeRecord(f.fd);
-    if (error.isEmpty() && ::ftruncate(f.fd, off_t(sizeof Setup)) != 0)
-        error = IoErrorText(errno);
+    std::size_t done = 0;
+    const int written = SafeFile::writeAll(f.fd, record(), &done);
+    QString error = written == 0 ? QString() : writeErrorText(written, done);
+    if (error.isEmpty() && ::ftruncate(f.fd, off_t(sizeof Setup)) != 0) {
+        // The whole record is in place: what a failed cut leaves after it
+        // is never read, so the save has not failed.
+    }
     if (::close(f.fd) != 0 && error.isEmpty())
         error = IoErrorText(errno);
     return {error.isEmpty() ? Saved::Done : Saved::Failed, error};
 }
 
-// Makes a copy "<file>.XXXXXX" and locks it (flock) until it has taken the
-// file's place: a save that cleans up removes only copies that nobody
-// holds, so two saves that end together never take each other's copy for a
-// leftover, and a save that dies leaves no lock behind. -1 when the folder
-// takes no new file.
-int makeLockedCopy(const QString &target, QByteArray *name)
-{
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        *name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
-        const int fd = ::mkostemp(name->data(), O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        struct stat st {};
-        // A cleaning save may have locked and removed it before this lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
-            return fd;
-        ::close(fd);
-    }
-    return -1;
-}
-
-// Writes a copy beside the file and puts it in the file's place once all of
-// it is on disk, so a failed write keeps the old settings. Gives NotCreated
-// when the folder takes no new file.
+// Puts the record in the file's place through a copy, so a failed write
+// keeps the old settings. Gives NotCreated when the folder takes no new file.
 SaveResult saveByCopy(const QString &target, const struct stat *old, const struct stat &folder)
 {
-    QByteArray name;
-    const int fd = makeLockedCopy(target, &name);
-    if (fd < 0)
+    const QByteArray bytes = record();
+    const SafeFile::CopyResult r = SafeFile::replaceByCopy(target, bytes, [&](int fd) {
+        if (old) {
+            tryGroup(fd, old->st_gid); // the file keeps its group
+            (void)::fchmod(fd, old->st_mode & 07777);
+        } else {
+            shareNewFile(fd, folder);
+        }
+    });
+    switch (r.how) {
+    case SafeFile::Copied::NotCreated:
         return {Saved::NotCreated, QString()};
-    if (old) {
-        tryGroup(fd, old->st_gid); // the file keeps its group
-        (void)::fchmod(fd, old->st_mode & 07777);
-    } else {
-        shareNewFile(fd, folder);
+    case SafeFile::Copied::Done:
+        return {Saved::Done, QString()};
+    case SafeFile::Copied::Failed:
+        break;
     }
-    QString error = writeRecord(fd);
-    if (error.isEmpty() && ::fsync(fd) != 0)
-        error = IoErrorText(errno);
-    if (error.isEmpty() && ::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
-        error = IoErrorText(errno);
-    if (!error.isEmpty())
-        ::unlink(name.constData());
-    if (::close(fd) != 0 && error.isEmpty())
-        error = IoErrorText(errno);
-    return {error.isEmpty() ? Saved::Done : Saved::Failed, error};
+    return {Saved::Failed, r.written < std::size_t(bytes.size()) ? writeErrorText(r.error, r.written)
+                                                                 : IoErrorText(r.error)};
 }
 
-SaveResult saveRecord(const QString &path)
+SaveResult saveRecord(const QString &path, bool trusted)
 {
     QString target;
     if (!mayUse(path, &target))
@@ -243,7 +174,8 @@ SaveResult saveRecord(const QString &path)
     const QByteArray name = QFile::encodeName(target);
     struct stat st {};
     const bool exists = ::lstat(name.constData(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0))
+    if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0 ||
+                   !mayReplace(st.st_size, trusted)))
         return {Saved::NotCreated, QString()};
     struct stat folder {};
     if (::stat(QFile::encodeName(QFileInfo(target).path()).constData(), &folder) != 0)
@@ -251,51 +183,22 @@ SaveResult saveRecord(const QString &path)
     // A shared file of another user is rewritten where it lies, so it keeps
     // its owner, group and mode and stays writable for everyone it was.
     if (exists && st.st_uid != ::geteuid())
-        return saveInPlace(target, folder);
-    SettingsStore::removeCopies(target);
-    SettingsStore::removeOldLock(target);
+        return saveInPlace(target, folder, trusted);
+    SafeFile::removeCopies(target);
     const SaveResult copied = saveByCopy(target, exists ? &st : nullptr, folder);
     if (copied.how != Saved::NotCreated)
         return copied;
-    return saveInPlace(target, folder);
+    return saveInPlace(target, folder, trusted);
 }
 
-// A file-size limit makes the write fail instead of ending the program, so
-// the error is shown as for a full disk.
-class IgnoreFileSizeSignal {
-public:
-    IgnoreFileSizeSignal()
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &saved);
-    }
-    ~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &saved, nullptr); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal &) = delete;
-    IgnoreFileSizeSignal &operator=(const IgnoreFileSizeSignal &) = delete;
-
-private:
-    struct sigaction saved {};
-};
+// Whether a path from such a layer may name what lies there now.
+bool mayName(const QString &path, bool trusted)
+{
+    const QFileInfo info(path);
+    return trusted || !info.exists() || (info.isFile() && mayReplace(info.size(), false));
+}
 
 } // namespace
-
-// Opens without blocking, so that a FIFO cannot stop the program, and only
-// then checks what was opened.
-OpenedFile OpenRegularFile(const QString &path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return {-1, errno, false};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {-1, 0, true};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return {fd, 0, false};
-}
 
 QString IoErrorText(int error)
 {
@@ -370,6 +273,11 @@ void LoadSetupFile()
         return;
     }
     const int fd = f.fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !mayReplace(st.st_size, p.trusted)) {
+        ::close(fd);
+        return; // not a record that such a path may name: as if missing
+    }
     char record[sizeof(TSetup)];
     std::size_t got = 0;
     int readError = 0;
@@ -397,15 +305,17 @@ void LoadSetupFile()
 
 void SaveSetupFile()
 {
-    // The store's file is written too.
-    const IgnoreFileSizeSignal noSignal;
     SettingsStore::Read p = SettingsStore::readString(KalkoIni);
     if (!p.error.isEmpty()) {
         ShowError(p.error);
         return;
     }
     QString path = p.value;
-    if (!fileExists(path)) {
+    bool trusted = p.trusted;
+    // A path that a layer open to others names is not followed to a file
+    // that holds no record: a new place is chosen as for a missing file, so
+    // the path is not stored again where it would be trusted.
+    if (!fileExists(path) || !mayName(path, trusted)) {
         const SettingsStore::Read storage = SettingsStore::readString(OdklDir);
         if (!storage.error.isEmpty()) {
             ShowError(storage.error);
@@ -413,13 +323,15 @@ void SaveSetupFile()
         }
         const QString d = IncludeBackslash(storage.value) + QStringLiteral("Default/");
         const QString t = TempDirectory();
-        if (directoryExists(d) && trustedFolder(d)) {
+        trusted = storage.trusted;
+        if (directoryExists(d) && trustedFolder(d) && mayName(d + FileName, trusted)) {
             path = d + FileName;
-        } else if (directoryExists(t)) {
-            path = t + FileName;
         } else {
+            // Another user's folder is never the user's own: nothing is
+            // stored that every later save would have to refuse.
+            trusted = true;
             CreateDirectoryPath(t);
-            path = directoryExists(t) ? t + FileName : QString();
+            path = trustedFolder(t) ? t + FileName : QString();
         }
     }
     if (!SettingsStore::writeString(KalkoIni, path)) {
@@ -429,7 +341,7 @@ void SaveSetupFile()
     if (path.isEmpty())
         return;
 
-    const SaveResult saved = saveRecord(path);
+    const SaveResult saved = saveRecord(path, trusted);
     // A file that cannot be created is passed over in silence.
     if (saved.how == Saved::Failed)
         ShowError(saved.error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/safe_file.h"
+
 #include <QString>
 
 // Reads the settings file the store names into Setup; errors are shown.
@@ -17,15 +19,6 @@ QString IncludeBackslash(const QString &path);
 QString TempDirectory();
 void CreateDirectoryPath(const QString &path);
 
-struct OpenedFile {
-    int fd = -1;
-    int error = 0;        // errno of a failed open
-    bool refused = false; // opened, but not a regular file, and closed again
-};
-// Opens a settings file (open(2) flags) without ever blocking, and keeps it
-// open only when it is a regular file.
-OpenedFile OpenRegularFile(const QString &path, int flags);
-
-// The runtime's text for a system error number met while opening, reading,
-// writing or closing a file.
+// The text for a system error number met while opening, reading, writing or
+// closing a file, as the error box shows it.
 QString IoErrorText(int error);

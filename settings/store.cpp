@@ -1,13 +1,17 @@
 #include "settings/store.h"
 
+#include "settings/safe_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,50 +19,144 @@ namespace {
 
 const QString StoreName = QStringLiteral("KORVEL company/Raruz.ini");
 
-// Qt keeps one object per INI path for the whole process, and a change that
-// a file refused stays pending in it. Asking the system first keeps such a
-// change from ever being made: a file is written only where this user may
-// write both it and its folder (Qt replaces the file through a copy beside
-// it), or may create the missing folders.
-bool mayWrite(const QString &file)
+// No one but the user and root may have written what the file holds: it is
+// theirs, and no other user may write it. A group the user alone belongs
+// to, as each user's own group is on many systems, is the user.
+bool onlyTrustedMayWrite(const struct stat &st)
 {
-    const QByteArray name = QFile::encodeName(file);
-    QString folder = QFileInfo(file).absolutePath();
-    if (::access(name.constData(), F_OK) == 0)
-        return ::access(name.constData(), W_OK) == 0 &&
-               ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-    while (!QFileInfo(folder).exists()) {
-        const QString parent = QFileInfo(folder).path();
-        if (parent == folder)
-            return false;
-        folder = parent;
-    }
-    return QFileInfo(folder).isDir() &&
-           ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
-
-// Qt serialises its writes of an INI file with a lock file "<file>.lock"
-// beside it, and waits for it without end: a FIFO of that name would stop the
-// program when Qt reads it, and another user's lock that this user may not
-// remove (a sticky folder) would never go away. Only a missing lock or one
-// of this user's own is left to Qt; otherwise the file counts as unwritable.
-bool lockIsSafe(const QString &file)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(file + QStringLiteral(".lock")).constData(), &st) != 0)
-        return errno == ENOENT;
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-bool store(const QString &file, const QString &name, const QString &value)
-{
-    if (!mayWrite(file) || !lockIsSafe(file))
+    if (!SafeFile::trustedOwner(st.st_uid) || (st.st_mode & S_IWOTH))
         return false;
-    SettingsStore::removeLeftovers(file);
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue(name, value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    if (!(st.st_mode & S_IWGRP))
+        return true;
+    const passwd *user = ::getpwuid(::geteuid());
+    const group *owners = ::getgrgid(st.st_gid);
+    return user && owners && st.st_uid == ::geteuid() && owners->gr_gid == user->pw_gid &&
+           std::strcmp(owners->gr_name, user->pw_name) == 0 &&
+           !(owners->gr_mem && owners->gr_mem[0]);
+}
+
+struct Layer {
+    bool usable = false; // a regular file, reached without another user's link
+    bool trusted = false;
+    QByteArray text;
+    mode_t mode = 0;
+};
+
+// Reads a layer's file through one descriptor, so what is judged is what is
+// read.
+Layer readLayer(const QString &resolved)
+{
+    Layer layer;
+    const OpenedFile f = OpenRegularFile(resolved, O_RDONLY | O_NOFOLLOW);
+    if (f.fd < 0)
+        return layer;
+    struct stat st {};
+    if (::fstat(f.fd, &st) == 0 && st.st_size <= SettingsStore::MaxFileSize) {
+        QByteArray text(SettingsStore::MaxFileSize + 1, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(f.fd, text.data() + got, std::size_t(text.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                layer.usable = n == 0;
+                break;
+            }
+            got += n;
+        }
+        text.truncate(got);
+        layer.usable = layer.usable && got <= SettingsStore::MaxFileSize;
+        layer.trusted = onlyTrustedMayWrite(st);
+        layer.text = text;
+        layer.mode = st.st_mode;
+    }
+    ::close(f.fd);
+    return layer;
+}
+
+// Qt reads and writes INI text only in a file that it opens by name itself,
+// following links and waiting for locks; it is given a private copy, so
+// that the store's own file is only ever opened as above.
+class Scratch {
+public:
+    explicit Scratch(const QByteArray &text)
+    {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+            dir.emplace(runtime + QStringLiteral("/kalko-XXXXXX"));
+        if (!dir || !dir->isValid())
+            dir.emplace();
+        QFile f(file());
+        ok = dir->isValid() && f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    }
+    bool valid() const { return ok; }
+    QString file() const { return dir->filePath(QStringLiteral("Raruz.ini")); }
+    QByteArray text() const
+    {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    std::optional<QTemporaryDir> dir;
+    bool ok = false;
+};
+
+// Sets or, without a value, removes one value of a layer; false when the
+// layer refuses it.
+bool store(const QString &file, const QString &name, const std::optional<QString> &value)
+{
+    QString target;
+    if (!SafeFile::noForeignLinks(file, &target))
+        return false;
+    const QByteArray path = QFile::encodeName(target);
+    struct stat st {};
+    Layer layer;
+    if (::lstat(path.constData(), &st) == 0) {
+        // Qt's rule, kept: a file the user may not write is not replaced.
+        if (!S_ISREG(st.st_mode) || ::access(path.constData(), W_OK) != 0)
+            return false;
+        layer = readLayer(target);
+        if (!layer.usable)
+            return false;
+    } else if (errno != ENOENT) {
+        return false;
+    } else if (!value) {
+        return true; // nothing to remove
+    } else if (!QDir().mkpath(QFileInfo(target).path())) {
+        return false;
+    }
+    QByteArray text;
+    {
+        const Scratch scratch(layer.text);
+        if (!scratch.valid())
+            return false;
+        QSettings s(scratch.file(), QSettings::IniFormat);
+        if (value)
+            s.setValue(name, *value);
+        else if (s.contains(name))
+            s.remove(name);
+        else
+            return true;
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return false;
+        text = scratch.text();
+    }
+    SafeFile::removeCopies(target);
+    const mode_t mode = layer.usable ? (layer.mode & 07777) : SafeFile::defaultMode();
+    return SafeFile::replaceByCopy(target, text, [mode](int fd) { (void)::fchmod(fd, mode); })
+               .how == SafeFile::Copied::Done;
+}
+
+// A file that may serve as a layer: what the readers would take.
+bool isStoreFile(const QString &file)
+{
+    QString resolved;
+    struct stat st {};
+    return SafeFile::noForeignLinks(file, &resolved) &&
+           ::lstat(QFile::encodeName(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_size <= SettingsStore::MaxFileSize;
 }
 
 } // namespace
@@ -90,7 +188,7 @@ QString machineWideFile()
     const QStringList entries = xdgList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
     for (const QString &entry : entries) {
         const QString file = entry + QLatin1Char('/') + StoreName;
-        if (QFileInfo(file).isFile())
+        if (isStoreFile(file))
             return file;
     }
     return entries.first() + QLatin1Char('/') + StoreName;
@@ -104,83 +202,34 @@ QString perUserFile()
 Read readString(const QString &name)
 {
     for (const QString &file : {perUserFile(), machineWideFile()}) {
-        const QSettings s(file, QSettings::IniFormat);
+        QString resolved;
+        if (!SafeFile::noForeignLinks(file, &resolved))
+            continue;
+        const Layer layer = readLayer(resolved);
+        if (!layer.usable)
+            continue;
+        const Scratch scratch(layer.text);
+        if (!scratch.valid())
+            continue;
+        const QSettings s(scratch.file(), QSettings::IniFormat);
         if (!s.contains(name))
             continue;
         const QVariant v = s.value(name);
         if (v.typeId() != QMetaType::QString)
-            return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name)};
-        return {v.toString(), QString()};
+            return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name), layer.trusted};
+        return {v.toString(), QString(), layer.trusted};
     }
     return {};
 }
 
 bool writeString(const QString &name, const QString &value)
 {
-    const QString user = perUserFile();
     if (store(machineWideFile(), name, value)) {
         // A per-user value would hide the machine-wide one from now on.
-        if (mayWrite(user) && lockIsSafe(user)) {
-            removeLeftovers(user);
-            QSettings s(user, QSettings::IniFormat);
-            if (s.contains(name))
-                s.remove(name);
-        }
+        store(perUserFile(), name, std::nullopt);
         return true;
     }
-    return store(user, name, value);
-}
-
-void removeLeftovers(const QString &file)
-{
-    if (!lockIsSafe(file))
-        return;
-    // Every save of this file, the program's and Qt's, holds the lock while
-    // its copy exists; a lock that a live process holds means such a save
-    // is running. QLockFile takes over a lock whose process has died.
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (lock.tryLock(0))
-        removeCopies(file);
-}
-
-void removeCopies(const QString &file)
-{
-    const QFileInfo info(file);
-    const QRegularExpression copy(QStringLiteral("^") +
-                                  QRegularExpression::escape(info.fileName()) +
-                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDir folder = info.absoluteDir();
-    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!copy.match(entry).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(entry));
-        struct stat named {};
-        // Only this user's own regular files: never anything planted.
-        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_uid != ::geteuid())
-            continue;
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        // A save that is running holds its copy locked until the copy has
-        // taken the file's place; what nobody holds is left over by a save
-        // that died. The name must still be the file that was locked.
-        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
-void removeOldLock(const QString &file)
-{
-    const QByteArray path = QFile::encodeName(file + QStringLiteral(".lock"));
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-        ::unlink(path.constData());
+    return store(perUserFile(), name, value);
 }
 
 } // namespace SettingsStore

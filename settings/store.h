@@ -10,12 +10,17 @@
 // - the per-user layer under XDG_CONFIG_HOME, which takes what the
 //   machine-wide layer refuses and is read first.
 // Each layer is opened by its own path, so a write that one refuses can never
-// surface when the other is written.
+// surface when the other is written. A layer's file is read and written as
+// the settings file is: never through another user's link, only when it is
+// a regular file, and only up to a size no real store comes near.
 namespace SettingsStore {
 
 struct Read {
     QString value; // empty when the value is missing
     QString error; // "Invalid data type for '…'" when it is no plain string
+    // The layer it came from may be changed by no one but the user and
+    // root: a path from any other layer may name anything.
+    bool trusted = true;
 };
 
 Read readString(const QString &name);
@@ -26,22 +31,14 @@ bool writeString(const QString &name, const QString &value);
 QString machineWideFile();
 QString perUserFile();
 
+// A store file larger than this is no store, and is left unread.
+constexpr qint64 MaxFileSize = 1024 * 1024;
+
 // The entries of an XDG list variable that the XDG rules accept (absolute
 // paths), or the fallback when none is left.
 QStringList xdgList(const char *variable, const QString &fallback);
 // An XDG home folder: the variable when it holds an absolute path, else
 // $HOME followed by the fallback.
 QString xdgHome(const char *variable, const QString &underHome);
-
-// Removes what an interrupted save of a store file left beside it: this
-// user's temporary copies "<name>.XXXXXX", and a "<name>.lock" of this user's
-// whose process has died. Does nothing while a running save holds the lock.
-void removeLeftovers(const QString &file);
-// Removes this user's copies "<name>.XXXXXX" that no running save holds
-// locked (flock) and so are left over by a save that died.
-void removeCopies(const QString &file);
-// Removes a "<name>.lock" of this user's that earlier versions left beside
-// the settings file; nothing uses such a lock now.
-void removeOldLock(const QString &file);
 
 } // namespace SettingsStore

@@ -517,25 +517,25 @@ void TestSettingsFile::leftoversAreRemoved()
     const QString layer = folders->perUser() + QStringLiteral("/KORVEL company");
     const QString file = place + QStringLiteral("/Kalko.ini");
     writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
-    // What saves killed half-way leave: copies, and locks of a process that
-    // has died (the number is no process, the time long past).
+    // What saves killed half-way leave: copies.
     const QStringList left{place + QStringLiteral("/Kalko.ini.aB3xY9"),
-                           place + QStringLiteral("/Kalko.ini.lock"),
-                           layer + QStringLiteral("/Raruz.ini.Qw8rT2"),
-                           layer + QStringLiteral("/Raruz.ini.lock")};
+                           layer + QStringLiteral("/Raruz.ini.Qw8rT2")};
     for (const QString &f : left) {
-        writeFile(f, f.endsWith(QLatin1String(".lock")) ? DeadLock : QByteArray(60, 'x'));
+        writeFile(f, QByteArray(60, 'x'));
         QFile touched(f);
         QVERIFY(touched.open(QIODevice::ReadWrite));
         QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                     QFileDevice::FileModificationTime));
     }
-    // Names that only look alike are not the program's.
+    // Names that only look alike are not the program's, and nothing reads
+    // or writes a lock beside either file.
     writeFile(place + QStringLiteral("/Kalko.ini.orig"), "mine");
     writeFile(place + QStringLiteral("/Kalko.ini.aB3xY"), "mine");
+    writeFile(place + QStringLiteral("/Kalko.ini.lock"), DeadLock);
+    writeFile(layer + QStringLiteral("/Raruz.ini.lock"), DeadLock);
     QStringList keptHere{QStringLiteral("Kalko.ini"), QStringLiteral("Kalko.ini.aB3xY"),
-                         QStringLiteral("Kalko.ini.orig")};
-    QStringList keptInLayer{QStringLiteral("Raruz.ini")};
+                         QStringLiteral("Kalko.ini.lock"), QStringLiteral("Kalko.ini.orig")};
+    QStringList keptInLayer{QStringLiteral("Raruz.ini"), QStringLiteral("Raruz.ini.lock")};
     for (auto [folder, kept] : {std::pair{place, &keptHere}, std::pair{layer, &keptInLayer}}) {
         for (const QString &name : filesIn(folder)) {
             if (statOf(folder + QLatin1Char('/') + name).st_uid != ::geteuid())
