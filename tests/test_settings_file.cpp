@@ -92,6 +92,21 @@ QString runnableCopy()
     return copy;
 }
 
+// The fault shim beside that copy.
+QString runnableShim()
+{
+    const QString copy = runnableCopy();
+    if (copy.isEmpty())
+        return QString();
+    const QString shim = QFileInfo(copy).path() + QStringLiteral("/fault_shim.so");
+    if (!QFile::exists(shim) &&
+        !(QFile::copy(QStringLiteral(KALKO_FAULT_SHIM), shim) &&
+          QFile::setPermissions(shim, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther)))
+        return QString();
+    return shim;
+}
+
 bool isRoot() { return ::geteuid() == 0; }
 
 // What a test run again in a new process is to do; empty in the first run.
@@ -230,6 +245,8 @@ private slots:
     void sharedDefaultFolder();
     void plantedLocks_data();
     void plantedLocks();
+    void sharedStores_data();
+    void sharedStores();
     void openRegularFile_data();
     void openRegularFile();
 
@@ -433,25 +450,46 @@ void TestSettingsFile::listTypedValueIsNoString()
 void TestSettingsFile::interruptedSaves_data()
 {
     QTest::addColumn<bool>("folderWritable");
-    QTest::addColumn<int>("limit"); // the file-size limit in bytes
-    QTest::addColumn<QString>("error");
-    const QString full = QStringLiteral("Disk full.");
-    QTest::newRow("a copy beside the file") << true << 100 << full;
-    QTest::newRow("in place, the folder refusing a copy") << false << 100 << full;
+    QTest::addColumn<int>("limit");          // the file-size limit in bytes, none when 0
+    QTest::addColumn<QString>("fault");      // the call of the shim that fails with EIO
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("outcome");    // what the file holds: the old or new record, or both
+    const QStringList full{QStringLiteral("Disk full.")};
+    QTest::newRow("a copy beside the file") << true << 100 << "" << full << "old";
+    QTest::newRow("in place, the folder refusing a copy") << false << 100 << "" << full << "mixed";
     // Below the size of the store's own file, no layer takes the path.
     QTest::newRow("in place, the store refused too")
-        << false << 20 << QStringLiteral("Failed to set data for 'KalkoIni'");
+        << false << 20 << "" << QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")}
+        << "old";
+    QTest::newRow("a copy beside the file, saved") << true << 0 << "" << QStringList() << "new";
+    QTest::newRow("a copy beside the file, its sync failing")
+        << true << 0 << "sync" << QStringList{QStringLiteral("I/O error 5.")} << "old";
+    // The whole record is written before the cut, so nothing failed that
+    // the next start would notice.
+    QTest::newRow("in place, the cut failing") << false << 0 << "truncate" << QStringList() << "new";
 }
 
 void TestSettingsFile::interruptedSaves()
 {
     QFETCH(bool, folderWritable);
     QFETCH(int, limit);
-    QFETCH(QString, error);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, outcome);
+    const QString log = folders->home() + QStringLiteral("/calls.log");
     if (phase().isEmpty()) {
         // Root would pass the folder's permissions: the case runs as nobody.
         shareFolders();
-        const QByteArray failure = runAgain(folders->path(), QStringLiteral("save"));
+        const QString shim = runnableShim();
+        QVERIFY(!shim.isEmpty());
+        QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+        const QByteArray failure = runAgain(
+            folders->path(), QStringLiteral("save"),
+            {QStringLiteral("LD_PRELOAD=") + shim, QStringLiteral("KALKO_FAIL_CALL=") + fault,
+             QStringLiteral("KALKO_CALL_LOG=") + log,
+             // The shim comes before the sanitizers' runtime.
+             QStringLiteral("ASAN_OPTIONS=") + sanitizer +
+                 (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0")});
         QVERIFY2(failure.isEmpty(), failure.constData());
         return;
     }
@@ -472,25 +510,43 @@ void TestSettingsFile::interruptedSaves()
     Setup.ProblemCount = 77;
     const QByteArray fresh = bytesOf(Setup);
     // A file-size limit stops the write after 100 bytes for real; its signal
-    // would end the program unless the save ignores it.
+    // would end the program unless the program ignores it.
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit tight = saved;
-    tight.rlim_cur = rlim_t(limit);
+    if (limit > 0)
+        tight.rlim_cur = rlim_t(limit);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    QFile::remove(log);
     exit();
     setrlimit(RLIMIT_FSIZE, &saved);
-    QCOMPARE(seam->errors, QStringList{error});
+    QCOMPARE(seam->errors, errors);
     // The old record stays whole, or the new one went over it in place and
     // the file was never cut short.
-    const bool inPlace = !folderWritable && limit >= 100;
-    QCOMPARE(readAll(file), inPlace ? fresh.left(limit) + old.mid(limit) : old);
+    const QByteArray expected = outcome == QLatin1String("old")   ? old
+                                : outcome == QLatin1String("new") ? fresh
+                                                                  : fresh.left(limit) + old.mid(limit);
+    QCOMPARE(readAll(file), expected);
     QCOMPARE(filesIn(place), QStringList{QStringLiteral("Kalko.ini")});
+    if (folderWritable) {
+        // A copy takes the file's place only once it is on disk.
+        const QList<QByteArray> calls = readAll(log).split('\n');
+        qsizetype renamed = -1;
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            if (calls[i].startsWith("rename ") && calls[i].endsWith(" " + QFile::encodeName(file)))
+                renamed = i;
+        }
+        QCOMPARE(renamed >= 0, outcome == QLatin1String("new"));
+        if (renamed >= 0) {
+            const QByteArray copy = calls[renamed].split(' ').value(1);
+            QVERIFY2(calls.mid(0, renamed).contains("sync " + copy), readAll(log).constData());
+        }
+    }
 
     seam->errors.clear();
     start();
     QVERIFY(seam->errors.isEmpty());
-    QCOMPARE(int(Setup.ProblemCount), inPlace ? 77 : 55);
+    QCOMPARE(int(Setup.ProblemCount), outcome == QLatin1String("old") ? 55 : 77);
     ::chmod(QFile::encodeName(place).constData(), 0755);
 }
 
@@ -839,30 +895,42 @@ void TestSettingsFile::machineSetups_data()
     QTest::addColumn<QByteArray>("machineWide");  // the machine-wide file, none when empty
     QTest::addColumn<bool>("secondEntry");        // it lies in the second XDG_CONFIG_DIRS entry
     QTest::addColumn<bool>("machineWritable");    // the user owns it and its folder
+    QTest::addColumn<QByteArray>("perUser");      // what the per-user layer holds, none when empty
     QTest::addColumn<bool>("userWritable");       // the per-user layer can be written
+    QTest::addColumn<int>("startsWith");          // the problems the first start reads
     QTest::addColumn<QString>("recordAt");        // where the record must land, nowhere when empty
     QTest::addColumn<QString>("storedIn");        // the layer that must hold its path
     QTest::addColumn<QStringList>("errors");
 
     const QByteArray odkl = "OdklDir=@/data";
+    const QByteArray none;
     const QString inDefault = QStringLiteral("data/Default/Kalko.ini");
     const QString inState = QStringLiteral("state/kalko/Kalko.ini");
     QTest::newRow("machine-wide file unwritable, OdklDir")
-        << odkl << false << false << true << inDefault << "per-user" << QStringList();
+        << odkl << false << false << none << true << 10 << inDefault << "per-user" << QStringList();
     QTest::newRow("machine-wide file unwritable, KalkoIni names a shared file")
-        << odkl + "\nKalkoIni=@/shared/Kalko.ini" << false << false << true
+        << odkl + "\nKalkoIni=@/shared/Kalko.ini" << false << false << none << true << 5
         << "shared/Kalko.ini" << "per-user" << QStringList();
     QTest::newRow("machine-wide file writable by its owner")
-        << odkl << false << true << true << inDefault << "machine-wide" << QStringList();
+        << odkl << false << true << none << true << 10 << inDefault << "machine-wide" << QStringList();
     QTest::newRow("machine-wide file in the second entry")
-        << odkl << true << false << true << inDefault << "per-user" << QStringList();
+        << odkl << true << false << none << true << 10 << inDefault << "per-user" << QStringList();
     QTest::newRow("machine-wide file in the second entry, writable")
-        << odkl << true << true << true << inDefault << "machine-wide" << QStringList();
+        << odkl << true << true << none << true << 10 << inDefault << "machine-wide" << QStringList();
     QTest::newRow("nothing machine-wide")
-        << QByteArray() << false << false << true << inState << "per-user" << QStringList();
+        << QByteArray() << false << false << none << true << 10 << inState << "per-user" << QStringList();
     QTest::newRow("neither layer writable")
-        << odkl << false << false << false << QString() << QString()
+        << odkl << false << false << none << false << 10 << QString() << QString()
         << QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")};
+    // The per-user layer is read first: what the pupil saved wins over
+    // whatever the machine-wide layer names.
+    const QByteArray mine = "KalkoIni=@/home/Kalko.ini";
+    QTest::newRow("the layers differ, the machine-wide one read-only naming a missing file")
+        << odkl + "\nKalkoIni=@/missing/Kalko.ini" << false << false << mine << true << 23
+        << "home/Kalko.ini" << "per-user" << QStringList();
+    QTest::newRow("the layers differ, the machine-wide one writable naming a shared file")
+        << odkl + "\nKalkoIni=@/shared/Kalko.ini" << false << true << mine << true << 23
+        << "home/Kalko.ini" << "machine-wide" << QStringList();
 }
 
 void TestSettingsFile::machineSetups()
@@ -870,7 +938,9 @@ void TestSettingsFile::machineSetups()
     QFETCH(QByteArray, machineWide);
     QFETCH(bool, secondEntry);
     QFETCH(bool, machineWritable);
+    QFETCH(QByteArray, perUser);
     QFETCH(bool, userWritable);
+    QFETCH(int, startsWith);
     QFETCH(QString, recordAt);
     QFETCH(QString, storedIn);
     QFETCH(QStringList, errors);
@@ -880,7 +950,7 @@ void TestSettingsFile::machineSetups()
     const QString layer = secondEntry ? second : first;
     qputenv("XDG_CONFIG_DIRS", (first + QLatin1Char(':') + second).toUtf8());
     const QStringList places{QStringLiteral("data/Default/Kalko.ini"), QStringLiteral("shared/Kalko.ini"),
-                             QStringLiteral("state/kalko/Kalko.ini")};
+                             QStringLiteral("state/kalko/Kalko.ini"), QStringLiteral("home/Kalko.ini")};
     const QString sharedOld = QStringLiteral("shared/Kalko.ini");
 
     if (phase().isEmpty()) {
@@ -893,6 +963,14 @@ void TestSettingsFile::machineSetups()
         old.ProblemCount = 5;
         writeFile(folders->path(sharedOld), bytesOf(old));
         QVERIFY(::chmod(QFile::encodeName(folders->path(sharedOld)).constData(), 0666) == 0);
+        if (!perUser.isEmpty()) {
+            old.ProblemCount = 23; // what the pupil saved
+            writeFile(folders->path(QStringLiteral("home/Kalko.ini")), bytesOf(old));
+            give(folders->path(QStringLiteral("home/Kalko.ini")), "nobody");
+            writeStore(folders->perUser(), perUser.replace('@', folders->path().toUtf8()));
+            give(folders->perUser() + QStringLiteral("/KORVEL company"), "nobody");
+            give(storeFile(folders->perUser()), "nobody");
+        }
         if (!machineWide.isEmpty()) {
             writeStore(layer, machineWide.replace('@', folders->path().toUtf8()));
             if (machineWritable && isRoot()) {
@@ -923,6 +1001,7 @@ void TestSettingsFile::machineSetups()
         const QString machineBefore = storedValue(layer, QStringLiteral("KalkoIni"));
         start();
         QVERIFY(seam->errors.isEmpty());
+        QCOMPARE(int(Setup.ProblemCount), startsWith);
         Setup.ProblemCount = 37;
         const QByteArray saved = bytesOf(Setup);
         QSignalSpy closed(fx->form, &TForm1::closed);
@@ -1120,6 +1199,163 @@ void TestSettingsFile::plantedLocks()
     start();
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(bytesOf(Setup), saved);
+    ::alarm(0);
+}
+
+void TestSettingsFile::sharedStores_data()
+{
+    QTest::addColumn<QString>("victim"); // who runs the program
+    QTest::addColumn<QString>("setup");  // what the other user, daemon, made
+    QTest::addColumn<bool>("ownStore");  // the victim's own layer names their record
+    QTest::addColumn<int>("startsWith"); // the problems the first start reads
+    QTest::addColumn<QString>("recordAt"); // where the record lands, nowhere when empty
+    const QString own = QStringLiteral("home/mine.ini");
+    const QString state = QStringLiteral("state/kalko/Kalko.ini");
+    QTest::newRow("an open store names the pupil's file")
+        << "nobody" << "open store" << false << 10 << state;
+    QTest::newRow("an open store names root's file")
+        << "root" << "open store" << false << 10 << state;
+    QTest::newRow("the store a link to the pupil's file")
+        << "nobody" << "linked store" << false << 10 << state;
+    QTest::newRow("the store's folder a link to the pupil's own")
+        << "nobody" << "linked folder" << true << 23 << own;
+    QTest::newRow("a sparse 1 GiB store before the administrator's")
+        << "nobody" << "huge store" << false << 23 << own;
+    QTest::newRow("a store of many sections before the administrator's, root")
+        << "root" << "many sections" << false << 23 << own;
+    QTest::newRow("another user's state folder") << "nobody" << "foreign state" << false << 10 << "";
+    QTest::newRow("an empty lock of a killed save") << "nobody" << "empty lock" << true << 23 << own;
+    QTest::newRow("a lock and its .rmlock of a killed save")
+        << "nobody" << "rmlock" << true << 23 << own;
+}
+
+void TestSettingsFile::sharedStores()
+{
+    QFETCH(QString, victim);
+    QFETCH(QString, setup);
+    QFETCH(bool, ownStore);
+    QFETCH(int, startsWith);
+    QFETCH(QString, recordAt);
+    const QString first = folders->machineWide();
+    const QString second = folders->path(QStringLiteral("etc-xdg-2"));
+    qputenv("XDG_CONFIG_DIRS", (first + QLatin1Char(':') + second).toUtf8());
+    const QString layer = first + QStringLiteral("/KORVEL company");
+    const QString userLayer = folders->perUser() + QStringLiteral("/KORVEL company");
+    const QString secret = victim == QLatin1String("root") ? folders->path(QStringLiteral("root-only.conf"))
+                                                           : folders->home() + QStringLiteral("/secret.txt");
+    const QString mine = folders->path(QStringLiteral("home/mine.ini"));
+    const QString theirs = folders->path(QStringLiteral("theirs.ini"));
+    const QByteArray secretBytes = QByteArray("Heslo k poště: ").repeated(20).left(307);
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Another user's files can only be made by root");
+        shareFolders();
+        writeFile(secret, secretBytes);
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+        if (victim != QLatin1String("root"))
+            give(secret, victim.toLatin1().constData());
+        TSetup record{};
+        record.ProblemCount = 23;
+        writeFile(mine, bytesOf(record));
+        give(mine, "nobody");
+        record.ProblemCount = 99;
+        writeFile(theirs, bytesOf(record));
+        give(theirs, "daemon");
+        if (ownStore) {
+            writeStore(folders->perUser(), "KalkoIni=" + mine.toUtf8());
+            give(userLayer, "nobody");
+            give(storeFile(folders->perUser()), "nobody");
+        }
+        // Folders every user may write, such as /tmp.
+        const auto open = [](const QString &folder) {
+            QDir().mkpath(folder);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        };
+        const QString header = QStringLiteral("printf '[General]\\nKalkoIni=%1\\n' > '%2'");
+        if (setup == QLatin1String("open store")) {
+            // As the program makes a store there for everyone.
+            open(layer);
+            writeStore(first, QByteArray());
+            QVERIFY(::chmod(QFile::encodeName(storeFile(first)).constData(), 0666) == 0);
+            runAsUser("daemon", header.arg(secret, storeFile(first)));
+        } else if (setup == QLatin1String("linked store")) {
+            open(first);
+            runAsUser("daemon", QStringLiteral("mkdir -m 0777 '%1' && ln -s '%2' '%3'")
+                                    .arg(layer, secret, storeFile(first)));
+        } else if (setup == QLatin1String("linked folder")) {
+            open(first);
+            runAsUser("daemon", QStringLiteral("ln -s '%1' '%2'").arg(userLayer, layer));
+        } else if (setup == QLatin1String("huge store") ||
+                   setup == QLatin1String("many sections")) {
+            open(first);
+            const QString more = setup == QLatin1String("huge store")
+                                     ? QStringLiteral("truncate -s 1G '%1'")
+                                     : QStringLiteral("seq 1 200000 | sed 's/.*/[s&]\\nk=1/' >> '%1'");
+            runAsUser("daemon", QStringLiteral("mkdir '%1' && %2 && %3")
+                                    .arg(layer, header.arg(theirs, storeFile(first)),
+                                         more.arg(storeFile(first))));
+            // The administrator's store, further down the list.
+            writeStore(second, "KalkoIni=" + mine.toUtf8());
+            lockAway(storeFile(second));
+        } else if (setup == QLatin1String("foreign state")) {
+            open(folders->state());
+            runAsUser("daemon", QStringLiteral("mkdir -m 0777 '%1/kalko'").arg(folders->state()));
+        } else {
+            // What Qt's lock leaves when a save is killed.
+            writeFile(userLayer + QStringLiteral("/Raruz.ini.lock"),
+                      setup == QLatin1String("rmlock") ? DeadLock : QByteArray());
+            if (setup == QLatin1String("rmlock"))
+                writeFile(userLayer + QStringLiteral("/Raruz.ini.lock.rmlock"), QByteArray());
+            for (const QString &name : filesIn(userLayer))
+                give(userLayer + QLatin1Char('/') + name, "nobody");
+        }
+        const struct stat planted = statOf(storeFile(first));
+        QByteArray failure = runAgain(folders->path(), QStringLiteral("exit"), {},
+                                      victim.toLatin1().constData());
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        // No file of the victim's that holds no record is ever changed, and
+        // neither is what the other user made.
+        QCOMPARE(readAll(secret), secretBytes);
+        if (setup == QLatin1String("huge store") || setup == QLatin1String("many sections")) {
+            const struct stat left = statOf(storeFile(first));
+            QCOMPARE(left.st_ino, planted.st_ino);
+            QCOMPARE(left.st_size, planted.st_size);
+            QCOMPARE(left.st_mtim.tv_nsec, planted.st_mtim.tv_nsec);
+        }
+        if (setup == QLatin1String("foreign state"))
+            QCOMPARE(filesIn(folders->state() + QStringLiteral("/kalko")), QStringList());
+        failure = runAgain(folders->path(), QStringLiteral("next start"), {},
+                           victim.toLatin1().constData());
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        return;
+    }
+    ::alarm(60); // a lock waited for, or a FIFO, ends the run here
+    if (phase() == QLatin1String("next start")) {
+        start();
+        QVERIFY(seam->errors.isEmpty());
+        QCOMPARE(int(Setup.ProblemCount), recordAt.isEmpty() ? 10 : 37);
+        ::alarm(0);
+        return;
+    }
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), startsWith);
+    Setup.ProblemCount = 37;
+    const QByteArray saved = bytesOf(Setup);
+    QElapsedTimer took;
+    took.start();
+    exit();
+    QVERIFY2(took.elapsed() < 1000, QByteArray::number(took.elapsed()).constData());
+    QVERIFY(seam->errors.isEmpty());
+    if (recordAt.isEmpty()) {
+        // Nothing is stored that later saves would have to pass over.
+        QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, QString());
+    } else {
+        QCOMPARE(readAll(folders->path(recordAt)), saved);
+        QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, folders->path(recordAt));
+    }
+    if (ownStore)
+        QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), mine);
     ::alarm(0);
 }
 
