@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +49,7 @@ bool mayUse(const QString &path, QString *resolved = nullptr)
     return SafeFile::noForeignLinks(path, resolved);
 }
 
-QByteArray record() { return QByteArray(reinterpret_cast<const char *>(&Setup), sizeof Setup); }
+QByteArray setupBytes() { return QByteArray(reinterpret_cast<const char *>(&Setup), sizeof Setup); }
 
 // The text for a write of the record that stopped: part of it written, or a
 // size limit met, is a full disk.
@@ -130,7 +129,7 @@ SaveResult saveInPlace(const QString &target, const struct stat &folder, bool tr
     if (made)
         shareNewFile(f.fd, folder);
     std::size_t done = 0;
-    const int written = SafeFile::writeAll(f.fd, record(), &done);
+    const int written = SafeFile::writeAll(f.fd, setupBytes(), &done);
     QString error = written == 0 ? QString() : writeErrorText(written, done);
     if (error.isEmpty() && ::ftruncate(f.fd, off_t(sizeof Setup)) != 0) {
         // The whole record is in place: what a failed cut leaves after it
@@ -145,7 +144,7 @@ SaveResult saveInPlace(const QString &target, const struct stat &folder, bool tr
 // keeps the old settings. Gives NotCreated when the folder takes no new file.
 SaveResult saveByCopy(const QString &target, const struct stat *old, const struct stat &folder)
 {
-    const QByteArray bytes = record();
+    const QByteArray bytes = setupBytes();
     const SafeFile::CopyResult r = SafeFile::replaceByCopy(target, bytes, [&](int fd) {
         if (old) {
             tryGroup(fd, old->st_gid); // the file keeps its group
@@ -327,8 +326,8 @@ void SaveSetupFile()
         if (directoryExists(d) && trustedFolder(d) && mayName(d + FileName, trusted)) {
             path = d + FileName;
         } else {
-            // Another user's folder is never the user's own: nothing is
-            // stored that every later save would have to refuse.
+            // A state folder of another user is never used, and then no
+            // place is stored, so no later save passes over a path it refuses.
             trusted = true;
             CreateDirectoryPath(t);
             path = trustedFolder(t) ? t + FileName : QString();
