@@ -31,8 +31,9 @@ bool writeString(const QString &name, const QString &value);
 QString machineWideFile();
 QString perUserFile();
 
-// A store file larger than this is no store, and is left unread.
-constexpr qint64 MaxFileSize = 1024 * 1024;
+// A store file larger than this is no store, and is left unread: a real one
+// is a few lines, and Qt would take its time over a hostile one.
+constexpr qint64 MaxFileSize = 64 * 1024;
 
 // The entries of an XDG list variable that the XDG rules accept (absolute
 // paths), or the fallback when none is left.
