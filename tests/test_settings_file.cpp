@@ -256,6 +256,7 @@ private:
     QStringList locked;
     void start();
     void exit();
+    void changeAndExitAtOnce(QByteArray *saved);
     std::unique_ptr<ProgramFixture> fx;
     FakeSeam *seam = nullptr;
     TestFolders *folders = nullptr;
@@ -283,6 +284,19 @@ void TestSettingsFile::exit()
 {
     seam->confirmAnswer = true;
     QVERIFY(fx->form->close());
+}
+
+// Sets 37 problems, keeps the record in `saved` and ends the program: no
+// exit waits a second for anything.
+void TestSettingsFile::changeAndExitAtOnce(QByteArray *saved)
+{
+    Setup.ProblemCount = 37;
+    *saved = bytesOf(Setup);
+    QElapsedTimer took;
+    took.start();
+    exit();
+    QVERIFY2(took.elapsed() < 1000, QByteArray::number(took.elapsed()).constData());
+    QVERIFY(seam->errors.isEmpty());
 }
 
 void TestSettingsFile::pathHelpers()
@@ -1186,13 +1200,10 @@ void TestSettingsFile::plantedLocks()
     ::alarm(30);
     start();
     QVERIFY(seam->errors.isEmpty());
-    Setup.ProblemCount = 37;
-    const QByteArray saved = bytesOf(Setup);
-    QElapsedTimer took;
-    took.start();
-    exit();
-    QVERIFY2(took.elapsed() < 3000, QByteArray::number(took.elapsed()).constData());
-    QVERIFY(seam->errors.isEmpty());
+    QByteArray saved;
+    changeAndExitAtOnce(&saved);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(readAll(file), saved);
     // Whichever layer takes the path, the next start finds the record.
     seam->errors.clear();
@@ -1340,13 +1351,10 @@ void TestSettingsFile::sharedStores()
     start();
     QVERIFY(seam->errors.isEmpty());
     QCOMPARE(int(Setup.ProblemCount), startsWith);
-    Setup.ProblemCount = 37;
-    const QByteArray saved = bytesOf(Setup);
-    QElapsedTimer took;
-    took.start();
-    exit();
-    QVERIFY2(took.elapsed() < 1000, QByteArray::number(took.elapsed()).constData());
-    QVERIFY(seam->errors.isEmpty());
+    QByteArray saved;
+    changeAndExitAtOnce(&saved);
+    if (QTest::currentTestFailed())
+        return;
     if (recordAt.isEmpty()) {
         // Nothing is stored that later saves would have to pass over.
         QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, QString());
