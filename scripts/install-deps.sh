@@ -1,15 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages Kalko needs to build, run and test.
-# Safe to run again: it only installs what is missing.
+# Installs the Debian packages Kalko needs to build, run, test and package,
+# on Debian 12 and 13. Safe to run again: it only installs what is missing.
 set -eu
 
+# The same on every supported release.
 PACKAGES="
 build-essential
 cmake
 qt6-base-dev
 qt6-base-dev-tools
 qt6-svg-dev
-libqt6svg6
 qt6-translations-l10n
 qt6-gtk-platformtheme
 gtk-update-icon-cache
@@ -17,6 +17,7 @@ libgl-dev
 fontconfig
 fonts-dejavu-core
 fonts-liberation
+fonts-dejavu-core
 xvfb
 xauth
 x11-utils
@@ -36,7 +37,56 @@ python3-pyatspi
 cups
 cups-client
 libcups2-dev
+debhelper
+dpkg-dev
+fakeroot
+clang-format
+debootstrap
 "
+
+# Where a package was split or renamed between releases, the names that
+# may carry it, newest first: the first one apt knows is the one to have.
+# The SVG plug-ins that draw the icons left libqt6svg6 for qt6-svg-plugins
+# in Qt 6.7.2-5 (Debian 13).
+ALTERNATIVES="
+qt6-svg-plugins|libqt6svg6
+"
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+updated=""
+update() {
+    [ -z "$updated" ] || return 0
+    $SUDO apt-get update -qq
+    updated=yes
+}
+
+# apt knows a package when some source offers it (or it is installed).
+known() {
+    apt-cache show --no-all-versions "$1" 2>/dev/null | grep -q '^Package:'
+}
+# A machine that has never fetched the package lists knows only what is
+# installed, which would pick an old name.
+if ! ls /var/lib/apt/lists/*_Packages* >/dev/null 2>&1; then
+    update
+fi
+for names in $ALTERNATIVES; do
+    chosen=""
+    for try in 1 2; do
+        for name in $(echo "$names" | tr '|' ' '); do
+            if known "$name"; then
+                chosen=$name
+                break
+            fi
+        done
+        [ -z "$chosen" ] || break
+        update
+    done
+    [ -n "$chosen" ] || { echo "install-deps: apt knows none of: $names" >&2; exit 1; }
+    PACKAGES="$PACKAGES $chosen"
+done
 
 missing=""
 for p in $PACKAGES; do
@@ -47,11 +97,6 @@ done
 
 [ -z "$missing" ] && exit 0
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
-fi
-
 echo "Installing:$missing"
-$SUDO apt-get update -qq
+update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
