@@ -17,7 +17,6 @@ libgl-dev
 fontconfig
 fonts-dejavu-core
 fonts-liberation
-fonts-dejavu-core
 xvfb
 xauth
 x11-utils
