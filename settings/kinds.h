@@ -12,9 +12,9 @@
 struct ProblemKind {
     std::uint8_t code;
     std::uint8_t TSetup::*flag;
-    const char *checkBox; // the settings dialog's box: object name and caption
-    const char *caption;
-    const char *summary; // in "Zkoušení proběhlo z …"
+    const char *checkBox; // object name of its box in the settings dialog
+    const char *caption;  // that box's text
+    const char *summary;  // its words in "Zkoušení proběhlo z …"
 };
 
 inline constexpr ProblemKind ProblemKinds[] = {
@@ -42,3 +42,4 @@ constexpr const ProblemKind &Kind(std::uint8_t code) { return ProblemKinds[KindI
 
 // The kind the defaults and an empty choice fall back to.
 constexpr std::uint8_t FallbackKind = opAdd;
+static_assert(KindIndex(FallbackKind) < KindCount);

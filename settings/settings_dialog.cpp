@@ -124,9 +124,8 @@ void TForm2::UlozSetup(SetupMode mode)
         Setup.SecondMax = v.secondMax;
         for (std::size_t i = 0; i < KindCount; ++i)
             Setup.*ProblemKinds[i].flag = v.kinds[i];
-        // Only where the first range reaches into 1 … 3998; the box itself is
-        // left as the user set it.
-        Setup.UseRoman = Setup.UseRoman && Setup.FirstMax >= 1 && Setup.FirstMin <= 3998;
+        // The box itself is left as the user set it.
+        Setup.UseRoman = Setup.UseRoman && ReachesRomanNumerals(Setup.FirstMin, Setup.FirstMax);
         Setup.BackgroundColor = ColorDialog1;
         Setup.WindowColor = ColorDialog2;
         Setup.LabelFont = FontToSetupFont(FontDialog1);

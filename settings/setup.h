@@ -28,6 +28,13 @@ constexpr int OpSlots = 6;
 constexpr int RangeLimit = 44500;
 constexpr int MostProblems = 10000;
 
+// Roman numerals are posed only where the first range reaches into the
+// numbers they are shown for, 1 … 3998.
+constexpr bool ReachesRomanNumerals(std::int32_t firstMin, std::int32_t firstMax)
+{
+    return firstMax >= 1 && firstMin <= 3998;
+}
+
 struct TSetupFont {
     quint32_le Color;
     std::uint8_t Size;

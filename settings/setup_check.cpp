@@ -31,7 +31,7 @@ QString SetupViolation(const TSetup &s)
         return QStringLiteral("a minimum above its maximum");
     if (s.UseDiv && s.SecondMin == 0 && s.SecondMax == 0)
         return QStringLiteral("division with only zero divisors");
-    if (s.UseRoman && !(s.FirstMax >= 1 && s.FirstMin <= 3998))
+    if (s.UseRoman && !ReachesRomanNumerals(s.FirstMin, s.FirstMax))
         return QStringLiteral("Roman numerals outside 1 … 3998");
     return {};
 }
