@@ -2,6 +2,7 @@
 
 #include "app/exam.h"
 #include "app/gauge.h"
+#include "app/own_picture.h"
 #include "platform/named.h"
 #include "platform/tfont.h"
 #include "results/grade.h"
@@ -77,11 +78,11 @@ void setGauge(QProgressBar *g, int maximum, int fill)
 EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
 {
     setObjectName(QStringLiteral("Panel5"));
+    hide();
     auto *fill = new QVBoxLayout(cover);
     fill->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true); // covers the cover panel's caption
     fill->addWidget(this);
-    hide();
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -196,7 +197,9 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
 
     SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
     SpeedButton1->setGeometry(569, 198, 27, 26);
-    SpeedButton1->setIcon(QIcon(QStringLiteral(":/kalko/printer.svg")));
+    // Its rendering: made with the page, which the program makes while idle
+    // at the start, it loads no SVG renderer.
+    SpeedButton1->setIcon(OwnPicture(QStringLiteral("printer")));
     SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setAccessibleName(

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
 #include <limits>
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -216,6 +218,11 @@ void TForm1::showEvent(QShowEvent *event)
         centred = true;
         if (QScreen *s = screen())
             move(s->availableGeometry().center() - rect().center());
+        // The first paint applies the settings as it begins, before anything
+        // is drawn: applied from the paint itself, they changed what was
+        // being painted, and the whole window was painted a second time.
+        if (QWindow *w = windowHandle())
+            w->installEventFilter(this);
     }
 }
 
@@ -223,6 +230,20 @@ void TForm1::paintEvent(QPaintEvent *event)
 {
     FormPaint();
     QMainWindow::paintEvent(event);
+    // The evaluation page is made once the first frame is out, when the
+    // program is idle: made by the first Ctrl+N, it kept that problem from
+    // the screen for longer than a frame; made by the answer that ends the
+    // examination, it held up that answer.
+    if (!Panel5)
+        QTimer::singleShot(0, this, &TForm1::makeEvaluationPage);
+}
+
+void TForm1::makeEvaluationPage()
+{
+    if (Panel5)
+        return;
+    Panel5 = new EvaluationPage(Panel4);
+    Panel5->applySetup(Setup);
 }
 
 void TForm1::FormPaint()
@@ -250,6 +271,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Client && event->type() == QEvent::Resize)
         FormResize();
+    else if (watched == windowHandle() && event->type() == QEvent::Expose)
+        FormPaint();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -266,10 +289,7 @@ void TForm1::ZK1Click()
     // The page this examination ends on is made now, as it starts, rather
     // than by the answer that ends it: making it took that one answer past
     // what a pupil notices.
-    if (!Panel5) {
-        Panel5 = new EvaluationPage(Panel4);
-        Panel5->applySetup(Setup);
-    }
+    makeEvaluationPage(); // if a Ctrl+N came before the program was idle
     if (coverOnly) {
         coverOnly = false;
         applyAnswerBoxFonts(Setup);

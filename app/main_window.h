@@ -78,6 +78,7 @@ private:
     void FormPaint();
     void FormKeyDown(QKeyEvent *event);
     void DrawProblem();
+    void makeEvaluationPage();
     void buildMenu();
     void buildClientArea();
     void fitAnswerBoxHeights();
@@ -106,6 +107,7 @@ public:
     QPushButton *Button1;
     QStatusBar *StatusBar1;
     QLabel *Panel4;
-    // The evaluation page inside it, made when the first examination starts.
+    // The evaluation page inside it, made once the window has first been
+    // painted (or by a Ctrl+N that comes before that).
     EvaluationPage *Panel5 = nullptr;
 };

@@ -143,13 +143,15 @@ void TestIconThemes::sharpAtEveryScale_data()
         QTest::addRow("window icon %d", side) << "kalko" << side << QIcon::Normal << false << true;
     QTest::newRow("Nastavení") << Name << 16 << QIcon::Normal << false << true;
     QTest::newRow("Nastavení in the menu") << Name << 16 << QIcon::Normal << true << true;
+    QTest::newRow("the evaluation page's printer") << "printer" << 16 << QIcon::Normal << false
+                                                   << true;
     // Anything else is drawn.
     QTest::newRow("Nastavení disabled") << Name << 16 << QIcon::Disabled << false << true;
     QTest::newRow("Nastavení selected in the menu") << Name << 16 << QIcon::Selected << true << true;
     QTest::newRow("a size not rendered") << Name << 22 << QIcon::Normal << false << false;
     QTest::newRow("a picture not rendered") << "help-about" << 16 << QIcon::Normal << false << false;
     QTest::newRow("a picture not rendered, in the menu")
-        << "printer" << 16 << QIcon::Normal << true << false;
+        << "document-new" << 16 << QIcon::Normal << true << false;
 }
 
 // Each picture at scale 1, 1.5 and 2 comes in device pixels, with the scale

@@ -35,6 +35,7 @@ private slots:
     void initTestCase() { PrepareTestApplication(); }
     void init();
     void cleanup();
+    void startPaintsTheWindowOnce();
     void wholeExaminationOnTheDefaults();
     void divisionAnswersAndTheirLines();
     void malformedAnswerChangesNothing_data();
@@ -141,6 +142,35 @@ void TestMainWindow::answer(const QString &quotient, const QString &remainder)
     QTest::keyClick(edit1, Qt::Key_Return);
 }
 
+// The first paint applies the settings as it begins: applied from within
+// it, they changed what was being painted and the whole window was painted
+// a second time, pixel for pixel the same.
+void TestMainWindow::startPaintsTheWindowOnce()
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    fx->stop();
+    ResetProgramState();
+    fx->program = std::make_unique<Program>();
+    form = fx->form = fx->program->Form1.get();
+    form->centralWidget()->installEventFilter(&paints);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(QTest::qWaitFor([] { return Exam.FirstPaintDone; }));
+    // Whatever the first paint left to be painted again, and the page made
+    // when the program is idle, are done by then.
+    QTRY_VERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
+    QTest::qWait(100);
+    form->centralWidget()->removeEventFilter(&paints);
+    QCOMPARE(paints.count, 1);
+}
+
 void TestMainWindow::wholeExaminationOnTheDefaults()
 {
     auto *zk2 = find<QAction>("ZK2");
@@ -148,15 +178,17 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
     auto *verdict = find<QLabel>("Panel14");
     QVERIFY(!zk2->isEnabled() && ns->isEnabled());
     QVERIFY(find<QLabel>("Panel4")->isVisible());
-    // Nothing of the evaluation page is made before an examination starts;
-    // it is made, hidden, as one starts, so that the answer that ends the
-    // examination does not have to make it.
-    QVERIFY(!form->findChild<QFrame *>(QStringLiteral("Panel5")));
+    // The evaluation page is made, hidden, once the window has been painted
+    // and the program is idle: neither the first Ctrl+N nor the answer that
+    // ends the examination has to make it.
+    QTRY_VERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
+    const QFrame *page = find<QFrame>("Panel5");
+    QVERIFY(!page->isVisible());
 
     start();
     QVERIFY(Exam.TestRunning);
-    QVERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
-    QVERIFY(!find<QFrame>("Panel5")->isVisible());
+    QCOMPARE(find<QFrame>("Panel5"), page);
+    QVERIFY(!page->isVisible());
     QVERIFY(zk2->isEnabled() && !ns->isEnabled());
     QVERIFY(!find<QLabel>("Panel4")->isVisible());
     QCOMPARE(text("Label4"), QStringLiteral("10"));
