@@ -5,8 +5,9 @@
 // fresh XDG folders of its own; the figures are min / median / max and the
 // ratio of the medians. Prints the README's table (scripts/bench.sh).
 //
-//   kalko_bench [--platform offscreen|xcb] [--only startup|answers|print]
-//               [--runs N (start-up, 60)] [--print-runs N (15)] [--answer-runs N (1)]
+//   kalko_bench [--platform offscreen|xcb] [--only startup|first|answers|print]
+//               [--runs N (start-up and first Ctrl+N, 60)] [--print-runs N (15)]
+//               [--answer-runs N (1)]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -231,6 +232,32 @@ void Answers(int runs, const std::string &platform)
                 Ratio(Of(all[1][1]).median, Of(all[1][0]).median).c_str());
 }
 
+// The first Ctrl+N after the start, on the standard settings, to its problem
+// painted, against a window that puts a label and an entry box of the same
+// sizes in place of its one label.
+void First(int runs, const std::string &platform)
+{
+    const char *names[] = {"QMainWindow showing a label and an entry box", "Kalko"};
+    const std::vector<std::string> programs[] = {{"kalko_floor", "first"},
+                                                 {"kalko_exam_probe", "first"}};
+    std::vector<double> ms[2];
+    for (int i = 0; i < runs; ++i)
+        for (int p = 0; p < 2; ++p) {
+            const Run r = Start(programs[p], platform);
+            if (!r.ok || r.output.empty())
+                Fail(names[p]);
+            ms[p].push_back(std::atof(r.output.c_str()) / 1000);
+        }
+    std::printf("\n**First Ctrl+N, %s**, %d alternated runs of each (min / **median** / max, from "
+                "the key to the problem painted):\n\n",
+                platform.c_str(), runs);
+    std::printf("| program | first problem shown |\n| --- | --- |\n");
+    for (int p = 0; p < 2; ++p)
+        std::printf("| %s | %s |\n", names[p], Fmt(Of(ms[p]), "ms").c_str());
+    std::printf("| Kalko | median %s the floor's (goal: within one 60 Hz frame, 16 ms) |\n",
+                Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());
+}
+
 // A PDF file's bytes without the time it was made at.
 std::string Undated(const std::string &path)
 {
@@ -325,6 +352,8 @@ int main(int argc, char **argv)
     dir.erase(dir.rfind('/'));
     if (only.empty() || only == "startup")
         Startup(runs, platform);
+    if (only.empty() || only == "first")
+        First(runs, platform);
     if (only.empty() || only == "answers")
         Answers(answerRuns, platform);
     if (only.empty() || only == "print")

@@ -1,7 +1,9 @@
 // One examination of 10 000 problems of all six kinds through Kalko's real
 // window: answers typed and confirmed with Enter, half of them wrong, and
 // painted what each answer changed (or, given "whole", the whole window);
-// prints the time of every answer in µs.
+// prints the time of every answer in µs. Given "first", prints instead the
+// time from the first Ctrl+N after the start, on the standard settings, to
+// its problem painted, in µs.
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
@@ -20,6 +22,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const bool whole = argc > 1 && qstrcmp(argv[1], "whole") == 0;
+    const bool first = argc > 1 && qstrcmp(argv[1], "first") == 0;
     PrepareApplication(app);
     FakeSeam seam; // nothing here waits for a person
     Program program;
@@ -27,6 +30,20 @@ int main(int argc, char *argv[])
     form.show();
     if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitFor([] { return Exam.FirstPaintDone; }))
         return 1;
+    if (first) {
+        // A pupil presses it in the active window, well after it appeared.
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            return 1;
+        QTest::qWait(100);
+        SeedRandom(1);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(); // lays out and paints the problem
+        std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
+        return Exam.TestRunning ? 0 : 1;
+    }
     UseWidestRecord(10000);
     SeedRandom(10000);
     auto *edit1 = form.findChild<AnswerEdit *>(QStringLiteral("Edit1"));

@@ -10,6 +10,9 @@
 //                  and confirmed with Enter, the label set to the next
 //                  problem, then painted what changed (or the whole window);
 //                  prints the time of every answer in µs
+//   floor first    the one-label window, then, once idle, a label and an
+//                  entry box as large as those above put in its place and
+//                  painted: a first problem shown; prints its time in µs
 #include "report.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
 #include <vector>
@@ -77,6 +81,36 @@ int Answers(QMainWindow &window, bool whole)
     return 0;
 }
 
+int First(QMainWindow &window)
+{
+    window.setCentralWidget(new QLabel(QStringLiteral("Kalko")));
+    window.show();
+    QTimer::singleShot(100, [&window] {
+        QElapsedTimer timer;
+        timer.start();
+        auto *box = new QWidget;
+        auto *layout = new QVBoxLayout(box);
+        auto *problem = new QLabel(QStringLiteral("7 + 5 = ?"));
+        QFont big(QStringLiteral("Times New Roman"));
+        big.setPointSize(58);
+        QFont problemFont = big;
+        problemFont.setPointSize(50);
+        problem->setFont(problemFont);
+        problem->setAlignment(Qt::AlignCenter);
+        auto *edit = new QLineEdit(QStringLiteral("?"));
+        edit->setFont(big);
+        layout->addWidget(problem);
+        layout->addWidget(edit);
+        window.setCentralWidget(box);
+        edit->setFocus();
+        edit->selectAll();
+        QCoreApplication::sendPostedEvents(); // lays out and paints the problem
+        std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,6 +123,8 @@ int main(int argc, char *argv[])
     const char *mode = argv[1];
     if (std::strcmp(mode, "answers") == 0)
         return Answers(window, argc > 2 && std::strcmp(argv[2], "whole") == 0);
+    if (std::strcmp(mode, "first") == 0)
+        return First(window);
     if (std::strcmp(mode, "label") == 0)
         window.setCentralWidget(new QLabel(QStringLiteral("Kalko")));
     else if (std::strcmp(mode, "empty") != 0)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds Kalko and its benchmarks and prints the README's performance table:
 # start-up to the first paint and to the exit, with the peak memory at the
-# first paint, offscreen and under X (Xvfb); answer handling over an
+# first paint, offscreen and under X (Xvfb); the first Ctrl+N to its
+# problem painted, offscreen and under X; answer handling over an
 # examination of 10 000 problems; the printout of 10 000 wrong answers and
 # of one very long line. Each figure is set against a plain Qt program that
 # does the least the same job needs; the programs run alternately, each run
@@ -22,6 +23,8 @@ echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, pinned to cor
     "${KALKO_BENCH_CPUS:-0,1}; load average before: $(cut -d' ' -f1-3 /proc/loadavg)."
 $bench --platform offscreen --only startup "$@"
 xvfb-run -a -s "-screen 0 1280x1024x24" $bench --platform xcb --only startup "$@"
+$bench --platform offscreen --only first "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" $bench --platform xcb --only first "$@"
 $bench --platform offscreen --only answers
 $bench --platform offscreen --only print
 echo
