@@ -37,6 +37,7 @@ private slots:
     void windowsFaceNamesResolveToInstalledFamilies();
     void shownFontDrawsLikeTheDesignedFace_data();
     void shownFontDrawsLikeTheDesignedFace();
+    void silencedWarningsAreOnlyOpenTypes();
 };
 
 void TestSetup::defaultRecordBytes()
@@ -185,6 +186,18 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace_data()
 // fallback lists can give other faces (the answer boxes, which take any
 // script, keep the designed name), and the private-use characters, which no
 // two faces need agree on; the windows show neither.
+// Other messages still reach Qt Test, which matches them against what a test
+// expects.
+void TestSetup::silencedWarningsAreOnlyOpenTypes()
+{
+    const OpenTypeWarningsSilenced quiet;
+    const OpenTypeWarningsSilenced nested;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("OpenType")));
+    qWarning("OpenType support missing for \"N'Ko\", script 66");
+    QTest::ignoreMessage(QtWarningMsg, "any other warning");
+    qWarning("any other warning");
+}
+
 void TestSetup::shownFontDrawsLikeTheDesignedFace()
 {
     QFETCH(QString, face);

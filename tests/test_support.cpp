@@ -68,10 +68,14 @@ void PrepareTestApplication()
 
 namespace {
 
+// The handler the others go on to: Qt Test's own, which counts and matches
+// the messages a test expects.
+QtMessageHandler passedOn = nullptr;
+
 void DropOpenTypeWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (!text.contains(QLatin1String("OpenType support missing")))
-        qt_message_output(type, context, text);
+    if (!text.contains(QLatin1String("OpenType support missing")) && passedOn)
+        passedOn(type, context, text);
 }
 
 } // namespace
@@ -79,6 +83,8 @@ void DropOpenTypeWarnings(QtMsgType type, const QMessageLogContext &context, con
 OpenTypeWarningsSilenced::OpenTypeWarningsSilenced()
     : previous(qInstallMessageHandler(DropOpenTypeWarnings))
 {
+    if (previous != DropOpenTypeWarnings)
+        passedOn = previous;
 }
 
 OpenTypeWarningsSilenced::~OpenTypeWarningsSilenced() { qInstallMessageHandler(previous); }
