@@ -12,7 +12,6 @@ qt6-base-dev-tools
 qt6-svg-dev
 qt6-translations-l10n
 qt6-gtk-platformtheme
-gtk-update-icon-cache
 libgl-dev
 fontconfig
 fonts-dejavu-core
