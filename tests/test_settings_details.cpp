@@ -319,6 +319,7 @@ void TestSettingsDetails::fontPickerFindsQtsDialog()
     // A dialog laid out otherwise is not taken for Qt's.
     QFontDialog moved;
     moved.setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    moved.setCurrentFont(QFont(QStringLiteral("Liberation Sans"), 12));
     QVERIFY(FontDialogParts::of(&moved).found());
     auto *grid = qobject_cast<QGridLayout *>(moved.layout());
     QVERIFY(grid);
