@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "platform/session_end.h"
+#include "settings/settings_file.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -32,6 +34,10 @@ int main(int argc, char *argv[])
     // The main window decides when the program ends, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
     Program program;
+    // Logout, the terminal or the display gone: the record is stored as a
+    // confirmed exit stores it.
+    SessionEnd sessionEnd([] { SaveSetupFile(); });
+    QObject::connect(program.Form1.get(), &TForm1::closed, &sessionEnd, &SessionEnd::ended);
     QObject::connect(program.Form1.get(), &TForm1::closed, &app, &QApplication::quit);
     program.Form1->show();
     return app.exec();
