@@ -3,11 +3,13 @@
 // paint, answer handling over a 10 000-problem examination, and the
 // printout. The programs are run alternately, each run a new process with
 // fresh XDG folders of its own; the figures are min / median / max and the
-// ratio of the medians. Prints the README's table (scripts/bench.sh).
+// ratio of the medians. Beside the times, the instructions each executes
+// (callgrind), by whose ratio the goals are judged: a shared machine changes
+// the times, not the counts. Prints the README's table (scripts/bench.sh).
 //
 //   kalko_bench [--platform offscreen|xcb] [--only startup|first|answers|print]
 //               [--runs N (start-up and first Ctrl+N, 60)] [--print-runs N (15)]
-//               [--answer-runs N (1)]
+//               [--answer-runs N (1)] [--count-runs N (start-up runs under callgrind, 3)]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -41,8 +43,10 @@ struct Run {
 
 int RemoveOne(const char *path, const struct stat *, int, FTW *) { return remove(path); }
 
-// Runs one program as a new process in fresh XDG folders.
-Run Start(const std::vector<std::string> &args, const std::string &platform)
+// Runs one program as a new process in fresh XDG folders, under the given
+// wrapper (a command and its options) if any.
+Run Start(const std::vector<std::string> &args, const std::string &platform,
+          const std::vector<std::string> &wrapper = {})
 {
     char home[] = "/tmp/kalko-bench-XXXXXX";
     Run run;
@@ -67,8 +71,9 @@ Run Start(const std::vector<std::string> &args, const std::string &platform)
     for (std::string &v : env)
         envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::vector<std::string> full = args;
-    full[0] = dir + "/" + full[0];
+    std::vector<std::string> full = wrapper;
+    full.insert(full.end(), args.begin(), args.end());
+    full[wrapper.size()] = dir + "/" + full[wrapper.size()];
     for (std::string &a : full)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -87,7 +92,7 @@ Run Start(const std::vector<std::string> &args, const std::string &platform)
             .count();
     };
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned == 0) {
@@ -111,6 +116,45 @@ Run Start(const std::vector<std::string> &args, const std::string &platform)
     close(out[0]);
     nftw(home, RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
     return run;
+}
+
+void Fail(const char *what)
+{
+    std::fprintf(stderr, "kalko_bench: %s failed\n", what);
+    std::exit(1);
+}
+
+// The instructions that one run executes in its measured part (`part`, as
+// the program names it when it writes out its counts: "first paint" from
+// exec, "answers", "print"), counted by callgrind. Unlike a time, a busy
+// machine leaves the count as it is.
+double Instructions(const std::vector<std::string> &args, const std::string &platform,
+                    const char *part)
+{
+    char out[] = "/tmp/kalko-bench-callgrind-XXXXXX";
+    if (!mkdtemp(out))
+        Fail("a temporary folder");
+    const std::string file = std::string(out) + "/counts";
+    const Run r = Start(args, platform,
+                        {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + file});
+    double count = -1;
+    // Each point the program writes out makes a file of its own: .1, .2, …
+    for (int i = 1; r.ok && count < 0; ++i) {
+        std::ifstream in(file + "." + std::to_string(i));
+        if (!in)
+            break;
+        bool named = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("desc: Trigger: Client Request: ", 0) == 0)
+                named = line.substr(line.find(':', 6) + 1).find(part) != std::string::npos;
+            else if (named && line.rfind("summary: ", 0) == 0)
+                count = std::atof(line.c_str() + 9);
+        }
+    }
+    nftw(out, RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    if (count < 0)
+        Fail((args[0] + " under callgrind").c_str());
+    return count;
 }
 
 struct Stats {
@@ -141,15 +185,35 @@ std::string Ratio(double a, double b)
     return r;
 }
 
-void Fail(const char *what)
+std::string Count(double instructions)
 {
-    std::fprintf(stderr, "kalko_bench: %s failed\n", what);
-    std::exit(1);
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f M", instructions / 1e6);
+    return b;
+}
+
+// The median of `runs` counts of the part under callgrind.
+double MedianInstructions(int runs, const std::vector<std::string> &args,
+                          const std::string &platform, const char *part)
+{
+    std::vector<double> counts;
+    for (int i = 0; i < runs; ++i)
+        counts.push_back(Instructions(args, platform, part));
+    return Of(counts).median;
+}
+
+// A goal judged by the instruction ratio.
+std::string Goal(double ratio, double most)
+{
+    char b[96];
+    std::snprintf(b, sizeof b, "%.3f × (goal ≤ %g ×: %s)", ratio, most,
+                  ratio <= most ? "met" : "**missed**");
+    return b;
 }
 
 // Exec to the first paint and to the exit, and the peak memory at the first
 // paint: Kalko against the empty window and the one-label window.
-void Startup(int runs, const std::string &platform)
+void Startup(int runs, int countRuns, const std::string &platform)
 {
     const char *names[] = {"empty QMainWindow", "QMainWindow with one label", "Kalko"};
     const std::vector<std::string> programs[] = {
@@ -164,20 +228,27 @@ void Startup(int runs, const std::string &platform)
             exit[p].push_back(r.exitMs);
             kib[p].push_back(r.paintKiB / 1024.0);
         }
-    std::printf("\n**Start-up, %s**, %d alternated runs of each (min / **median** / max):\n\n",
-                platform.c_str(), runs);
-    std::printf("| program | exec → first paint | exec → exit | peak memory at first paint |\n");
-    std::printf("| --- | --- | --- | --- |\n");
+    double counted[3];
     for (int p = 0; p < 3; ++p)
-        std::printf("| %s | %s | %s | %s |\n", names[p], Fmt(Of(paint[p]), "ms").c_str(),
-                    Fmt(Of(exit[p]), "ms").c_str(), Fmt(Of(kib[p]), "MiB").c_str());
+        counted[p] = MedianInstructions(countRuns, programs[p], platform, "first paint");
+    std::printf("\n**Start-up, %s**, %d alternated runs of each (min / **median** / max), and "
+                "the median of %d runs under callgrind:\n\n",
+                platform.c_str(), runs, countRuns);
+    std::printf("| program | instructions, exec → first paint | exec → first paint | exec → exit "
+                "| peak memory at first paint |\n");
+    std::printf("| --- | --- | --- | --- | --- |\n");
+    for (int p = 0; p < 3; ++p)
+        std::printf("| %s | %s | %s | %s | %s |\n", names[p], Count(counted[p]).c_str(),
+                    Fmt(Of(paint[p]), "ms").c_str(), Fmt(Of(exit[p]), "ms").c_str(),
+                    Fmt(Of(kib[p]), "MiB").c_str());
     const double k = Of(paint[2]).median, label = Of(paint[1]).median;
-    std::printf("| Kalko against the one-label window | %s (goal ≤ 1.25 ×) | %s | %+.1f MiB (goal ≤ "
-                "+4 MiB) |\n",
-                Ratio(k, label).c_str(), Ratio(Of(exit[2]).median, Of(exit[1]).median).c_str(),
+    std::printf("| Kalko against the one-label window | %s | %s | %s | %+.1f MiB (goal ≤ +4 MiB) "
+                "|\n",
+                Goal(counted[2] / counted[1], 1.25).c_str(), Ratio(k, label).c_str(),
+                Ratio(Of(exit[2]).median, Of(exit[1]).median).c_str(),
                 Of(kib[2]).median - Of(kib[1]).median);
-    std::printf("| Kalko against the empty window | %s | %s | %+.1f MiB |\n",
-                Ratio(k, Of(paint[0]).median).c_str(),
+    std::printf("| Kalko against the empty window | %s | %s | %s | %+.1f MiB |\n",
+                Ratio(counted[2], counted[0]).c_str(), Ratio(k, Of(paint[0]).median).c_str(),
                 Ratio(Of(exit[2]).median, Of(exit[0]).median).c_str(),
                 Of(kib[2]).median - Of(kib[0]).median);
 }
@@ -217,17 +288,27 @@ void Answers(int runs, const std::string &platform)
                     lasts[p].push_back(Of({ms.end() - 1000, ms.end()}).median);
                 }
             }
-    std::printf("\n**Answer handling, %s**: %d × 10 000 answers, typed and confirmed with Enter, "
-                "then painted (min / **median** / max of every answer):\n\n",
-                platform.c_str(), runs);
-    std::printf("| program | one answer, painting what it changed | median of the last 1 000 "
-                "against the first 1 000 | one answer, the whole window repainted |\n");
-    std::printf("| --- | --- | --- | --- |\n");
+    // Under callgrind a run of 300 answers, whose count varies little.
+    const std::vector<std::string> counting[] = {{"kalko_floor", "answers", "changed", "300"},
+                                                 {"kalko_exam_probe", "changed", "300"}};
+    double counted[2];
     for (int p = 0; p < 2; ++p)
-        std::printf("| %s | %s | %s | %s |\n", names[p], Fmt(Of(all[0][p]), "ms").c_str(),
+        counted[p] = Instructions(counting[p], platform, "answers") / 300;
+    std::printf("\n**Answer handling, %s**: %d × 10 000 answers, typed and confirmed with Enter, "
+                "then painted (min / **median** / max of every answer), and the instructions of "
+                "one answer over 300 under callgrind:\n\n",
+                platform.c_str(), runs);
+    std::printf("| program | instructions, one answer painting what it changed | one answer, "
+                "painting what it changed | median of the last 1 000 against the first 1 000 | "
+                "one answer, the whole window repainted |\n");
+    std::printf("| --- | --- | --- | --- | --- |\n");
+    for (int p = 0; p < 2; ++p)
+        std::printf("| %s | %s | %s | %s | %s |\n", names[p],
+                    Count(counted[p]).c_str(), Fmt(Of(all[0][p]), "ms").c_str(),
                     Ratio(Of(lasts[p]).median, Of(firsts[p]).median).c_str(),
                     Fmt(Of(all[1][p]), "ms").c_str());
-    std::printf("| Kalko against the floor | %s (goal ≤ 1.2 ×, max < 16 ms) | | %s |\n",
+    std::printf("| Kalko against the floor | %s | %s (max < 16 ms) | | %s |\n",
+                Goal(counted[1] / counted[0], 1.2).c_str(),
                 Ratio(Of(all[0][1]).median, Of(all[0][0]).median).c_str(),
                 Ratio(Of(all[1][1]).median, Of(all[1][0]).median).c_str());
 }
@@ -303,6 +384,10 @@ void Print(int runs, const std::string &platform)
     if (!seeded)
         unsetenv("QT_HASH_SEED");
     const bool sameJob = written[0] == written[1];
+    // Under callgrind one run of each, whose count varies little.
+    double counted[2];
+    for (int p = 0; p < 2; ++p)
+        counted[p] = Instructions(programs[p], platform, "print");
     for (int i = 0; i < std::max(1, runs / 3); ++i) {
         const Run r = Start({"kalko_print_probe", "line", file, "1000000"}, platform);
         if (!r.ok)
@@ -311,17 +396,19 @@ void Print(int runs, const std::string &platform)
     }
     nftw(pdf, RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
     std::printf("\n**Printout to a PDF file**, %d alternated runs (min / **median** / max, from "
-                "making the printer to the end of the job):\n\n",
+                "making the printer to the end of the job), and one run under callgrind:\n\n",
                 runs);
-    std::printf("| job | time |\n| --- | --- |\n");
+    std::printf("| job | instructions | time |\n| --- | --- | --- |\n");
     for (int p = 0; p < 2; ++p)
-        std::printf("| 10 000 wrong answers, %s | %s |\n", names[p], Fmt(Of(ms[p]), "ms").c_str());
-    std::printf("| Kalko against the plain loop | %s (goal ≤ 1.1 ×) |\n",
+        std::printf("| 10 000 wrong answers, %s | %s | %s |\n", names[p],
+                    Count(counted[p]).c_str(), Fmt(Of(ms[p]), "ms").c_str());
+    std::printf("| Kalko against the plain loop | %s | %s |\n",
+                Goal(counted[1] / counted[0], 1.1).c_str(),
                 Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());
     if (!sameJob)
         std::printf("| the plain loop's PDF | **not the same file as Kalko's**: the ratio compares "
                     "different jobs |\n");
-    std::printf("| one wrong answer of 1 000 000 characters | %s (goal < 2000 ms) |\n",
+    std::printf("| one wrong answer of 1 000 000 characters | | %s (goal < 2000 ms) |\n",
                 Fmt(Of(line), "ms").c_str());
 }
 
@@ -329,7 +416,7 @@ void Print(int runs, const std::string &platform)
 
 int main(int argc, char **argv)
 {
-    int runs = 60, printRuns = 15, answerRuns = 1;
+    int runs = 60, printRuns = 15, answerRuns = 1, countRuns = 3;
     std::string platform = "offscreen", only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
@@ -338,6 +425,8 @@ int main(int argc, char **argv)
             printRuns = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--answer-runs") == 0)
             answerRuns = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--count-runs") == 0)
+            countRuns = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--platform") == 0)
             platform = argv[i + 1];
         else if (std::strcmp(argv[i], "--only") == 0)
@@ -351,7 +440,7 @@ int main(int argc, char **argv)
     dir = self;
     dir.erase(dir.rfind('/'));
     if (only.empty() || only == "startup")
-        Startup(runs, platform);
+        Startup(runs, countRuns, platform);
     if (only.empty() || only == "first")
         First(runs, platform);
     if (only.empty() || only == "answers")

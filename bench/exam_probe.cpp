@@ -1,9 +1,10 @@
-// One examination of 10 000 problems of all six kinds through Kalko's real
-// window: answers typed and confirmed with Enter, half of them wrong, and
-// painted what each answer changed (or, given "whole", the whole window);
-// prints the time of every answer in µs. Given "first", prints instead the
-// time from the first Ctrl+N after the start, on the standard settings, to
-// its problem painted, in µs.
+// One examination of 10 000 problems (or the count given after "whole" or
+// "changed") of all six kinds through Kalko's real window: answers typed
+// and confirmed with Enter, half of them wrong, and painted what each
+// answer changed (or, given "whole", the whole window); prints the time of
+// every answer in µs. Given "first", prints instead the time from the first
+// Ctrl+N after the start, on the standard settings, to its problem painted,
+// in µs.
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <cstdlib>
 #include <vector>
 
 int main(int argc, char *argv[])
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const bool whole = argc > 1 && qstrcmp(argv[1], "whole") == 0;
     const bool first = argc > 1 && qstrcmp(argv[1], "first") == 0;
+    const int count = argc > 2 ? std::atoi(argv[2]) : 10000;
     PrepareApplication(app);
     FakeSeam seam; // nothing here waits for a person
     Program program;
@@ -44,16 +47,17 @@ int main(int argc, char *argv[])
         std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
         return Exam.TestRunning ? 0 : 1;
     }
-    UseWidestRecord(10000);
+    UseWidestRecord(count);
     SeedRandom(10000);
     auto *edit1 = form.findChild<AnswerEdit *>(QStringLiteral("Edit1"));
     auto *edit2 = form.findChild<AnswerEdit *>(QStringLiteral("Edit2"));
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
     form.repaint();
     std::vector<qint64> times;
-    times.reserve(10000);
+    times.reserve(count);
     QElapsedTimer timer;
-    for (int i = 0; i < 10000; ++i) {
+    bench::CountFromHere();
+    for (int i = 0; i < count; ++i) {
         const QString answer = QString::number(Exam.ExpectedResult + (i % 2));
         const QString remainder = QString::number(Exam.ExpectedRemainder);
         const bool division = Exam.CurrentOp == opDiv;
@@ -71,7 +75,8 @@ int main(int argc, char *argv[])
             QCoreApplication::sendPostedEvents();
         times.push_back(timer.nsecsElapsed() / 1000);
     }
-    if (Exam.TestRunning || Exam.AnsweredCount != 10000 || Exam.WrongCount != 5000)
+    bench::CountedUntilHere("answers");
+    if (Exam.TestRunning || Exam.AnsweredCount != count || Exam.WrongCount != count / 2)
         return 1;
     for (qint64 t : times)
         std::printf("%lld\n", static_cast<long long>(t));

@@ -3,11 +3,11 @@
 //   floor empty    an empty QMainWindow of Kalko's size, ended at its first paint
 //   floor label    the same window showing one label: what any window that
 //                  shows text pays for its fonts
-//   floor answers [whole]
+//   floor answers [whole|changed [N]]
 //                  a label in Times New Roman at 50 points (the largest
 //                  problem Kalko shows) and an entry box in it at 58 points
-//                  (77 pixels, Kalko's answer boxes): 10 000 answers typed
-//                  and confirmed with Enter, the label set to the next
+//                  (77 pixels, Kalko's answer boxes): 10 000 answers (or N)
+//                  typed and confirmed with Enter, the label set to the next
 //                  problem, then painted what changed (or the whole window);
 //                  prints the time of every answer in µs
 //   floor first    the one-label window, then, once idle, a label and an
@@ -22,12 +22,13 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-int Answers(QMainWindow &window, bool whole)
+int Answers(QMainWindow &window, bool whole, int count)
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -61,9 +62,10 @@ int Answers(QMainWindow &window, bool whole)
     });
     QCoreApplication::processEvents();
     std::vector<qint64> times;
-    times.reserve(10000);
+    times.reserve(count);
     QElapsedTimer timer;
-    for (int i = 0; i < 10000; ++i) {
+    bench::CountFromHere();
+    for (int i = 0; i < count; ++i) {
         const QString answer = QString::number(a + b + (i % 2));
         timer.start();
         bench::Type(edit, answer);
@@ -74,7 +76,8 @@ int Answers(QMainWindow &window, bool whole)
             QCoreApplication::sendPostedEvents();
         times.push_back(timer.nsecsElapsed() / 1000);
     }
-    if (right != 5000)
+    bench::CountedUntilHere("answers");
+    if (right != count / 2)
         return 1;
     for (qint64 t : times)
         std::printf("%lld\n", static_cast<long long>(t));
@@ -122,7 +125,8 @@ int main(int argc, char *argv[])
     window.resize(611, 432);
     const char *mode = argv[1];
     if (std::strcmp(mode, "answers") == 0)
-        return Answers(window, argc > 2 && std::strcmp(argv[2], "whole") == 0);
+        return Answers(window, argc > 2 && std::strcmp(argv[2], "whole") == 0,
+                       argc > 3 ? std::atoi(argv[3]) : 10000);
     if (std::strcmp(mode, "first") == 0)
         return First(window);
     if (std::strcmp(mode, "label") == 0)

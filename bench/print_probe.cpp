@@ -5,6 +5,7 @@
 //                        same printer, writing the same file: the floor
 //   print_probe line N   one wrong answer of N characters
 // Prints the time in ms.
+#include "report.h"
 #include "results/printout.h"
 
 #include <QApplication>
@@ -110,7 +111,9 @@ int main(int argc, char *argv[])
     }
     QElapsedTimer timer;
     timer.start();
+    bench::CountFromHere();
     const bool done = std::strcmp(mode, "painter") == 0 ? PlainLoop(lines, file) : Stream(lines, file);
+    bench::CountedUntilHere("print");
     if (!done)
         return 1;
     std::printf("%.1f\n", timer.nsecsElapsed() / 1e6);

@@ -11,8 +11,22 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else // built without valgrind: nothing is counted
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(what) (void)(what)
+#endif
 
+// Under callgrind (scripts/bench.sh) the instructions counted so far are
+// written out at the points measured; elsewhere these are a few no-ops.
 namespace bench {
+
+// Counts from here on: what came before is not measured.
+inline void CountFromHere() { CALLGRIND_ZERO_STATS; }
+
+// Writes out what has been counted, under the given name.
+inline void CountedUntilHere(const char *what) { CALLGRIND_DUMP_STATS_AT(what); }
 
 // The peak resident memory of this process so far, in KiB.
 inline long PeakKiB()
@@ -44,6 +58,7 @@ protected:
                 if (done || !ready())
                     return;
                 done = true;
+                CountedUntilHere("first paint");
                 std::printf("paint %ld\n", PeakKiB());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);

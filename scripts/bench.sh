@@ -6,7 +6,9 @@
 # examination of 10 000 problems; the printout of 10 000 wrong answers and
 # of one very long line. Each figure is set against a plain Qt program that
 # does the least the same job needs; the programs run alternately, each run
-# a new process with fresh XDG folders of its own.
+# a new process with fresh XDG folders of its own. Beside the times stand
+# the instructions each executes, counted under valgrind's callgrind; the
+# goals are judged by their ratio, which a busy machine does not change.
 #
 #   sh scripts/bench.sh [--runs N]
 #

@@ -21,6 +21,7 @@ xauth
 x11-utils
 openbox
 poppler-utils
+valgrind
 xdotool
 desktop-file-utils
 lintian
