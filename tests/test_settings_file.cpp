@@ -958,6 +958,9 @@ void TestSettingsFile::machineSetups()
     QFETCH(QString, recordAt);
     QFETCH(QString, storedIn);
     QFETCH(QStringList, errors);
+    // The pupil's own layer is nobody's, beside the administrator's.
+    if (phase().isEmpty() && !perUser.isEmpty() && !isRoot())
+        QSKIP("Another user's files can only be made by root");
 
     const QString first = folders->machineWide();
     const QString second = folders->path(QStringLiteral("etc-xdg-2"));
