@@ -1,11 +1,22 @@
 #include "app/answer_edit.h"
 
 #include "app/answer.h"
+#include "platform/tfont.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+
+void AnswerEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        const int pixels = font().pointSize() > 0 ? PointsToPixels(font().pointSize())
+                                                  : font().pixelSize();
+        resize(width(), pixels + 7);
+    }
+    QLineEdit::changeEvent(event);
+}
 
 bool AnswerEdit::event(QEvent *event)
 {

@@ -143,7 +143,6 @@ void TForm1::buildClientArea()
     Edit1->setAccessibleName(QStringLiteral("Odpověď"));
     Edit2->setAccessibleName(QStringLiteral("Zbytek po dělění"));
     Edit2->hide();
-    fitAnswerBoxHeights();
 
     Button1 = named(new QPushButton(QStringLiteral("OK"), Client), "Button1");
     DesignFont(TimesNewRomanCE, 31, true).applyTo(Button1);
@@ -168,17 +167,7 @@ void TForm1::buildClientArea()
     DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
-    // The evaluation page inside it is made when the first examination starts.
-}
-
-void TForm1::fitAnswerBoxHeights()
-{
-    // A box is as high as its font plus its frame: 84 for the designed 77.
-    for (AnswerEdit *edit : {Edit1, Edit2}) {
-        const int pixels = edit->font().pointSize() > 0 ? PointsToPixels(edit->font().pointSize())
-                                                        : edit->font().pixelSize();
-        edit->resize(edit->width(), pixels + 7);
-    }
+    // The evaluation page inside it is made once the window has been painted.
 }
 
 void TForm1::applyAnswerBoxFonts(const TSetup &setup)
@@ -503,6 +492,6 @@ void TForm1::ApplySetup(const TSetup &setup)
     ApplyTextColor(Panel4, setup.LabelFont.Color, surface);
     if (Panel5)
         Panel5->applySetup(setup);
-    // The boxes follow their font's height; "OK" moves only at the next layout.
-    fitAnswerBoxHeights();
+    // The boxes have followed their font's height; "OK" moves only at the
+    // next layout.
 }

@@ -81,7 +81,6 @@ private:
     void makeEvaluationPage();
     void buildMenu();
     void buildClientArea();
-    void fitAnswerBoxHeights();
     void applyAnswerBoxFonts(const TSetup &setup);
     void enterInAnswerBox();
     void coverAnswerBoxes(bool covered);

@@ -40,5 +40,6 @@ public:
 // after "." (so "… value" gains one, "… for 'KalkoIni'" does not).
 QString WithFullStop(const QString &text);
 
-// Reports an error the way the runtime reports one.
+// Shows the text in the seam's error box, with a full stop added where
+// WithFullStop adds one.
 void ShowError(const QString &text);

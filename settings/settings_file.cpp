@@ -262,8 +262,8 @@ void LoadSetupFile()
     if (!fileExists(p.value) || !mayUse(p.value))
         return; // what the user may not use is passed over like a missing file
 
-    // Opened for reading and writing, as the runtime opens a record file: a
-    // file the user may not write is refused here already.
+    // Opened for reading and writing, though it is only read here: a file
+    // this user may not write is not loaded, and the error box says why.
     const OpenedFile f = OpenRegularFile(p.value, O_RDWR);
     if (f.refused)
         return;
