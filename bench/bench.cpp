@@ -335,7 +335,8 @@ void First(int runs, const std::string &platform)
     std::printf("| program | first problem shown |\n| --- | --- |\n");
     for (int p = 0; p < 2; ++p)
         std::printf("| %s | %s |\n", names[p], Fmt(Of(ms[p]), "ms").c_str());
-    std::printf("| Kalko | median %s the floor's (goal: within one 60 Hz frame, 16 ms) |\n",
+    std::printf("| Kalko against the floor | %s (goal: every run within one 60 Hz frame, "
+                "16 ms) |\n",
                 Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());
 }
 
