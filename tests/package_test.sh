@@ -53,7 +53,8 @@ ddeb=$(ls "$tmp"/kalko-dbgsym_*.*deb)
 
 # Clean for lintian: no error and no warning. Informational tags are shown,
 # not fatal.
-lintian --allow-root --fail-on error,warning --display-info "$deb" "$ddeb" ||
+# Its own temporary files (mldbm-elf-*) it leaves behind: in this run's folder.
+TMPDIR="$tmp" lintian --allow-root --fail-on error,warning --display-info "$deb" "$ddeb" ||
     fail "lintian reports the above"
 
 # Stripped, with the debug info in the dbgsym package under the build id.

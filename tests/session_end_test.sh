@@ -88,7 +88,14 @@ kill -s TERM "$pid"
 kill -s TERM "$pid"
 kill -s HUP "$pid"
 ended
-check "SIGTERM, SIGTERM, SIGHUP" 143 "$status" "$tmp/twice"
+# Signals that are pending together come in the order of their numbers, not
+# of their sending: SIGHUP (1) before SIGTERM (15) when the program had not
+# yet taken the first one. Either ends it, with its own status.
+case $status in
+129) first=129 ;;
+*) first=143 ;;
+esac
+check "SIGTERM, SIGTERM, SIGHUP" "$first" "$status" "$tmp/twice"
 
 # The display's connection lost: the X server closes the program's connection
 # (as when the server goes), Qt ends the program with status 1, and the
