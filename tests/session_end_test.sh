@@ -10,9 +10,11 @@ here=$(dirname "$0")
 need_x11
 need "driving the real windows" xdotool
 kalko=$1
-if [ -z "${DISPLAY:-}" ]; then
+# Always in a session of its own, with its window manager: a display the
+# test was given (xvfb-run's in a package build) may have none.
+if [ -z "${KALKO_SESSION_END_XSESSION:-}" ]; then
     unset QT_QPA_PLATFORM
-    exec sh "$here/xsession.sh" sh "$0" "$@"
+    exec env KALKO_SESSION_END_XSESSION=1 sh "$here/xsession.sh" sh "$0" "$@"
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
