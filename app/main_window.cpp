@@ -14,6 +14,7 @@
 #include "platform/named.h"
 #include "platform/random.h"
 #include "platform/seam.h"
+#include "platform/shown_in_front.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/setup.h"
@@ -307,7 +308,7 @@ void TForm1::ZK3Click() { close(); }
 void TForm1::NSClick()
 {
     if (Form2)
-        Form2->show();
+        ShowInFront(Form2, this);
 }
 
 void TForm1::NA1Click() { OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.htm")); }
@@ -315,7 +316,7 @@ void TForm1::NA1Click() { OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.ht
 void TForm1::NA2Click()
 {
     if (AboutBox)
-        AboutBox().show();
+        ShowInFront(&AboutBox(), this);
 }
 
 void TForm1::EndExamination()
