@@ -132,7 +132,7 @@ void TForm1::buildClientArea()
         // loaded already, rather than the window's, which nothing else shows.
         answerFont.applyTo(edit);
         edit->setParent(Client);
-        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+        edit->setMaxLength(LongestAnswer);
         edit->setText(QStringLiteral("?"));
         connect(edit, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
         connect(edit, &AnswerEdit::enterPressed, this, &TForm1::enterInAnswerBox);

@@ -1,3 +1,4 @@
+#include "app/answer.h"
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
@@ -303,7 +304,8 @@ void TestMainWindow::malformedAnswerChangesNothing()
     QCOMPARE(Exam.WrongCount, 1);
     QCOMPARE(text("Label10"), problem);
     QCOMPARE(find<QLabel>("Panel14")->text(), verdict);
-    QCOMPARE(edit1->text(), typed);
+    // As much as the box holds, unchanged.
+    QCOMPARE(edit1->text(), typed.left(LongestAnswer));
     QVERIFY(ok->isEnabled());
     QCOMPARE(wrongAnswers().size(), 1);
 }

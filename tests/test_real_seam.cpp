@@ -1,3 +1,4 @@
+#include "app/answer.h"
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
@@ -398,7 +399,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts()
              qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(seen.captionNeeds)));
     QTEST(!closed.isEmpty(), "closed");
     if (box == Box::AnswerError) // the answer waits to be corrected
-        QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->text(), typed);
+        QCOMPARE(form->findChild<AnswerEdit *>("Edit1")->text(), typed.left(LongestAnswer));
 }
 
 enum class Window { ColourPicker, FontPicker, PrintDialog, AnswerMenu };

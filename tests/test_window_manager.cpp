@@ -1,4 +1,7 @@
 #include "about/about_box.h"
+#include "app/answer.h"
+#include "app/answer_edit.h"
+#include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "settings/settings_dialog.h"
@@ -6,7 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +48,8 @@ private slots:
     void initTestCase();
     void secondaryWindowsBelongToTheMainWindow_data();
     void secondaryWindowsBelongToTheMainWindow();
+    void largePasteLeavesTheBoxAnsweringKeys_data();
+    void largePasteLeavesTheBoxAnsweringKeys();
 };
 
 void TestWindowManager::initTestCase()
@@ -97,6 +105,62 @@ void TestWindowManager::secondaryWindowsBelongToTheMainWindow()
     action->trigger();
     QVERIFY(QTest::qWaitForWindowActive(box));
     QTRY_VERIFY(above(box, form));
+}
+
+void TestWindowManager::largePasteLeavesTheBoxAnsweringKeys_data()
+{
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<bool>("digits");
+    QTest::newRow("100 000 digits") << qsizetype(100'000) << true;
+    QTest::newRow("1 MB of text") << qsizetype(1'000'000) << false;
+    QTest::newRow("10 MB of digits") << qsizetype(10'000'000) << true;
+}
+
+void TestWindowManager::largePasteLeavesTheBoxAnsweringKeys()
+{
+    QFETCH(qsizetype, length);
+    QFETCH(bool, digits);
+    ProgramFixture fx;
+    QVERIFY(fx.start());
+    TForm1 *form = fx.form;
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    AnswerEdit *edit1 = form->Edit1;
+    QCOMPARE(QApplication::focusWidget(), edit1);
+
+    QString text(length, QLatin1Char('7'));
+    if (!digits) {
+        const QLatin1String prose("Lorem ipsum 12, dolor -sit amet.\n");
+        for (qsizetype i = 0; i < length; ++i)
+            text[i] = prose[i % prose.size()];
+    }
+    // Through the X clipboard, with Ctrl+V, as a pupil pastes.
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(50);
+    const QString held = edit1->text();
+    QCOMPARE(held, text.left(held.size()));
+    QVERIFY(held.size() >= std::min<qsizetype>(length, 30'000));
+
+    // Each key is answered at once, the box drawn again included.
+    for (int key = 0; key < 3; ++key) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(edit1, Qt::Key_1);
+        edit1->repaint();
+        const qint64 ms = timer.elapsed();
+        QVERIFY2(ms < 100, qPrintable(QStringLiteral("a key took %1 ms").arg(ms)));
+    }
+    // The answer is judged as any other: digits enable "OK" and the error box
+    // quotes their beginning; letters leave "OK" disabled.
+    QTest::keyClick(edit1, Qt::Key_Return);
+    if (digits)
+        QCOMPARE(fx.seam.errors,
+                 QStringList{NotAnIntegerMessage(edit1->text()) + QLatin1Char('.')});
+    else
+        QVERIFY(fx.seam.errors.isEmpty() && !form->Button1->isEnabled());
+    QCOMPARE(Exam.AnsweredCount, 0);
 }
 
 QTEST_MAIN(TestWindowManager)
