@@ -1,6 +1,7 @@
 #include "platform/shown_in_front.h"
 
 #include <QGuiApplication>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,7 +16,18 @@ void ShowInFront(QWidget *window, QWidget *owner)
         if (QWindow *handle = window->windowHandle(); handle && owner->windowHandle())
             handle->setTransientParent(owner->windowHandle());
     }
+    // Qt centres a dialog each time it is shown, in frame coordinates, and
+    // the first time it does not yet know the frame: shown again, the box
+    // would land a frame's height lower. The place Qt chose the first time
+    // is kept as the client area's and given back on every later showing.
+    const char *const place = "kalkoFirstPlace";
+    if (!window->isVisible()) {
+        if (const QVariant first = window->property(place); first.isValid())
+            window->setGeometry(QRect(first.toPoint(), window->size()));
+    }
     window->show();
+    if (!window->property(place).isValid())
+        window->setProperty(place, window->geometry().topLeft());
     window->raise();
     window->activateWindow();
 }

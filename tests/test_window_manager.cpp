@@ -34,6 +34,50 @@ QList<WId> stacking()
     return ids;
 }
 
+// Where the window system has put a window's client area, on the screen.
+QPoint placeOnScreen(QWidget *window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    xwininfo.waitForFinished();
+    const QString out = QString::fromLatin1(xwininfo.readAllStandardOutput());
+    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X: +(-?\\d+)")).match(out);
+    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y: +(-?\\d+)")).match(out);
+    return x.hasMatch() && y.hasMatch() ? QPoint(x.captured(1).toInt(), y.captured(1).toInt())
+                                        : QPoint(-1, -1);
+}
+
+// The place once the window manager has finished with the window: the same
+// on two looks a moment apart.
+QPoint settledPlace(QWidget *window)
+{
+    QPoint last = placeOnScreen(window);
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(100);
+        const QPoint now = placeOnScreen(window);
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// The window a menu item ("NS" or "NA2") shows.
+QWidget *windowOf(ProgramFixture &fx, const QString &item)
+{
+    return item == QLatin1String("NS") ? static_cast<QWidget *>(fx.program->Form2.get())
+                                       : &fx.program->aboutBox();
+}
+
+// The program started, its main window active.
+bool startedWithFocus(ProgramFixture &fx)
+{
+    if (!fx.start())
+        return false;
+    fx.form->activateWindow();
+    return QTest::qWaitForWindowActive(fx.form);
+}
+
 bool above(QWidget *upper, QWidget *lower)
 {
     const QList<WId> ids = stacking();
@@ -48,6 +92,8 @@ private slots:
     void initTestCase();
     void secondaryWindowsBelongToTheMainWindow_data();
     void secondaryWindowsBelongToTheMainWindow();
+    void secondaryWindowsKeepTheirPlace_data();
+    void secondaryWindowsKeepTheirPlace();
     void largePasteLeavesTheBoxAnsweringKeys_data();
     void largePasteLeavesTheBoxAnsweringKeys();
 };
@@ -70,18 +116,12 @@ void TestWindowManager::secondaryWindowsBelongToTheMainWindow()
 {
     QFETCH(QString, item);
     ProgramFixture fx;
-    QVERIFY(fx.start());
+    QVERIFY(startedWithFocus(fx));
     TForm1 *form = fx.form;
     QAction *action = form->findChild<QAction *>(item);
-    auto window = [&]() -> QWidget * {
-        return item == QLatin1String("NS") ? static_cast<QWidget *>(fx.program->Form2.get())
-                                           : &fx.program->aboutBox();
-    };
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
 
     action->trigger();
-    QWidget *box = window();
+    QWidget *box = windowOf(fx, item);
     QVERIFY(QTest::qWaitForWindowActive(box));
     QCOMPARE(box->windowHandle()->transientParent(), form->windowHandle());
     QTRY_VERIFY(above(box, form));
@@ -105,6 +145,34 @@ void TestWindowManager::secondaryWindowsBelongToTheMainWindow()
     action->trigger();
     QVERIFY(QTest::qWaitForWindowActive(box));
     QTRY_VERIFY(above(box, form));
+}
+
+void TestWindowManager::secondaryWindowsKeepTheirPlace_data()
+{
+    secondaryWindowsBelongToTheMainWindow_data();
+}
+
+// Closed and asked for again, the box comes back where it was first shown,
+// to the pixel, however often that happens.
+void TestWindowManager::secondaryWindowsKeepTheirPlace()
+{
+    QFETCH(QString, item);
+    ProgramFixture fx;
+    QVERIFY(startedWithFocus(fx));
+    QAction *action = fx.form->findChild<QAction *>(item);
+
+    QList<QPoint> places;
+    for (int time = 0; time < 3; ++time) {
+        action->trigger();
+        QWidget *box = windowOf(fx, item);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        places << settledPlace(box);
+        QVERIFY2(places.last().x() > 0 && places.last().y() > 0, "the box is not on the screen");
+        box->close();
+        QTRY_VERIFY(!stacking().contains(box->winId()));
+    }
+    QCOMPARE(places.at(1), places.at(0));
+    QCOMPARE(places.at(2), places.at(0));
 }
 
 void TestWindowManager::largePasteLeavesTheBoxAnsweringKeys_data()
