@@ -8,12 +8,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
-#include <qdrawutil.h>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -70,7 +70,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     ProductName->setFont(name);
     placed(ProductName, "ProductName", 88, 16);
 
-    Version = placed(new QLabel(QStringLiteral("Verze     " KALKO_VERSION), Panel1), "Version", 88, 40);
+    Version = placed(new QLabel(QStringLiteral("Verze     " KALKO_VERSION), Panel1), "Version", 88,
+                     40);
 
     WWW = new QLabel(QStringLiteral("https://www.korvel.example/"), Panel1);
     Mail = new QLabel(QStringLiteral("kalko@korvel.example"), Panel1);
@@ -84,8 +85,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     placed(WWW, "WWW", 8, 68);
     placed(Mail, "Mail", 176, 68);
 
-    Copyright = placed(new QLabel(QStringLiteral("© 2026 KORVEL company"), Panel1), "Copyright",
-                       8, 89);
+    Copyright = placed(new QLabel(QStringLiteral("© 2026 KORVEL company"), Panel1), "Copyright", 8,
+                       89);
     // No-break spaces keep the one-letter words "z", "a" and "k" from ending
     // a line, as Czech typesetting wants; the words are as designed.
     Comments = new QLabel(QStringLiteral("program Kalko zkouší z\u00a0jednoduchých příkladů "

@@ -19,8 +19,8 @@ CommandLine refused(const QString &why)
     CommandLine result;
     result.run = false;
     result.exitCode = 2;
-    result.error =
-        QStringLiteral("kalko: ") + why + QStringLiteral("\nPřehled voleb vypíše „kalko --help“.\n");
+    result.error = QStringLiteral("kalko: ") + why +
+                   QStringLiteral("\nPřehled voleb vypíše „kalko --help“.\n");
     return result;
 }
 

@@ -5,10 +5,10 @@
 
 // What the command line asks for.
 struct CommandLine {
-    bool run = true;   // start the window
-    int exitCode = 0;  // when not running
-    QString output;    // for standard output
-    QString error;     // for standard error
+    bool run = true;  // start the window
+    int exitCode = 0; // when not running
+    QString output;   // for standard output
+    QString error;    // for standard error
 };
 
 // The program's own options, --help and --version, read from its arguments

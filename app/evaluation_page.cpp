@@ -42,7 +42,8 @@ QLabel *rowLabel(QFrame *column, const char *name, const QString &text, Qt::Alig
     return label;
 }
 
-QProgressBar *gauge(QFrame *column, const char *name, Qt::GlobalColor bar, Qt::GlobalColor background)
+QProgressBar *gauge(QFrame *column, const char *name, Qt::GlobalColor bar,
+                    Qt::GlobalColor background)
 {
     auto *g = named(new Gauge(bar, background, column), name);
     g->setFixedHeight(20);
@@ -115,10 +116,10 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     const auto left = Qt::AlignLeft, right = Qt::AlignRight;
     Label15 = rowLabel(Panel7, "Label15", QStringLiteral("Počet příkladů:"), left);
     Label16 = rowLabel(Panel7, "Label16", QStringLiteral("Počet řešených příkladů:"), left);
-    Label17 = rowLabel(Panel7, "Label17",
-                       QStringLiteral("Počet úspěšně vyřešněšených příkladů:"), left);
-    Label18 = rowLabel(Panel7, "Label18",
-                       QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"), left);
+    Label17 = rowLabel(Panel7, "Label17", QStringLiteral("Počet úspěšně vyřešněšených příkladů:"),
+                       left);
+    Label18 = rowLabel(Panel7, "Label18", QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"),
+                       left);
     Label19 = rowLabel(Panel7, "Label19", QStringLiteral("Procento úspěšnosti:"), left);
     // The two longest captions are wider than their column in the designed
     // font. All five take one size, the largest at which every one fits, so
@@ -183,8 +184,7 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     page->addWidget(Label27);
     page->addStretch();
 
-    GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), this),
-                      "GroupBox1");
+    GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), this), "GroupBox1");
     GroupBox1->setFixedHeight(134);
     DesignFont(TimesNewRomanCE, 16).applyTo(GroupBox1);
     auto *frame = new QVBoxLayout(GroupBox1);

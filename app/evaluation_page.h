@@ -33,8 +33,8 @@ public:
 
     // Components, named as the object names tests find them by.
     QFrame *Panel6, *Panel7, *Panel8, *Panel9, *Panel10, *Panel11, *Panel12;
-    QLabel *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21,
-        *Label22, *Label23, *Label24, *Label25, *Label26, *Label27;
+    QLabel *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21, *Label22,
+        *Label23, *Label24, *Label25, *Label26, *Label27;
     QProgressBar *Gauge1, *Gauge2, *Gauge3, *Gauge4, *Gauge5;
     QToolButton *SpeedButton1;
     QGroupBox *GroupBox1;

@@ -85,7 +85,7 @@ void TForm1::buildMenu()
         addAction(a);
 
     const std::pair<QAction *, const char *> icons[] = {
-        {ZK1, "document-new"},       {ZK2, "process-stop"},  {ZK3, "application-exit"},
+        {ZK1, "document-new"},      {ZK2, "process-stop"},  {ZK3, "application-exit"},
         {NS, "preferences-system"}, {NA1, "help-contents"}, {NA2, "help-about"},
     };
     for (const auto &[action, icon] : icons)

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QIconEngine>
-#include <QPointer>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <functional>
@@ -43,7 +43,8 @@ public:
         const bool enabled = item->state & State_Enabled;
         const int side = iconSide(widget);
         const QSize content = contentSize(*item, widget);
-        const QRect box = QStyle::alignedRect(item->direction, Qt::AlignCenter, content, item->rect);
+        const QRect box = QStyle::alignedRect(item->direction, Qt::AlignCenter, content,
+                                              item->rect);
         const QPixmap picture = item->icon.pixmap(QSize(side, side), widget->devicePixelRatio(),
                                                   enabled ? QIcon::Normal : QIcon::Disabled);
         painter->drawPixmap(QRect(box.left(), box.top() + (box.height() - side) / 2, side, side),
@@ -84,8 +85,7 @@ public:
     {
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         picture().paint(painter, rect, Qt::AlignCenter, mode, state);
     }

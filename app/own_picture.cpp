@@ -18,7 +18,8 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height()) {
-            const QString file = QStringLiteral(":/kalko/rendered/%1-%2.png").arg(name).arg(size.width());
+            const QString file =
+                QStringLiteral(":/kalko/rendered/%1-%2.png").arg(name).arg(size.width());
             if (QFile::exists(file)) {
                 // Qt's own PNG reader alone: guessing the format would load
                 // every image-format plug-in there is, the SVG one too.
@@ -59,7 +60,4 @@ private:
 
 } // namespace
 
-QIcon OwnPicture(const QString &name)
-{
-    return QIcon(new RenderedBeforehand(name));
-}
+QIcon OwnPicture(const QString &name) { return QIcon(new RenderedBeforehand(name)); }

@@ -303,8 +303,8 @@ void Answers(int runs, const std::string &platform)
                 "one answer, the whole window repainted |\n");
     std::printf("| --- | --- | --- | --- | --- |\n");
     for (int p = 0; p < 2; ++p)
-        std::printf("| %s | %s | %s | %s | %s |\n", names[p],
-                    Count(counted[p]).c_str(), Fmt(Of(all[0][p]), "ms").c_str(),
+        std::printf("| %s | %s | %s | %s | %s |\n", names[p], Count(counted[p]).c_str(),
+                    Fmt(Of(all[0][p]), "ms").c_str(),
                     Ratio(Of(lasts[p]).median, Of(firsts[p]).median).c_str(),
                     Fmt(Of(all[1][p]), "ms").c_str());
     std::printf("| Kalko against the floor | %s | %s (max < 16 ms) | | %s |\n",
@@ -401,8 +401,8 @@ void Print(int runs, const std::string &platform)
                 runs);
     std::printf("| job | instructions | time |\n| --- | --- | --- |\n");
     for (int p = 0; p < 2; ++p)
-        std::printf("| 10 000 wrong answers, %s | %s | %s |\n", names[p],
-                    Count(counted[p]).c_str(), Fmt(Of(ms[p]), "ms").c_str());
+        std::printf("| 10 000 wrong answers, %s | %s | %s |\n", names[p], Count(counted[p]).c_str(),
+                    Fmt(Of(ms[p]), "ms").c_str());
     std::printf("| Kalko against the plain loop | %s | %s |\n",
                 Goal(counted[1] / counted[0], 1.1).c_str(),
                 Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());

@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
     Program program;
     TForm1 &form = *program.Form1;
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitFor([] { return Exam.FirstPaintDone; }))
+    if (!QTest::qWaitForWindowExposed(&form) ||
+        !QTest::qWaitFor([] { return Exam.FirstPaintDone; }))
         return 1;
     if (first) {
         // A pupil presses it in the active window, well after it appeared.

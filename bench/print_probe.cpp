@@ -112,7 +112,8 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     bench::CountFromHere();
-    const bool done = std::strcmp(mode, "painter") == 0 ? PlainLoop(lines, file) : Stream(lines, file);
+    const bool done = std::strcmp(mode, "painter") == 0 ? PlainLoop(lines, file)
+                                                        : Stream(lines, file);
     bench::CountedUntilHere("print");
     if (!done)
         return 1;

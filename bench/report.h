@@ -48,7 +48,10 @@ inline long PeakKiB()
 // exit() asks no window whether it may close.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget *window, bool (*ready)()) : ready(ready) { window->installEventFilter(this); }
+    FirstPaint(QWidget *window, bool (*ready)()) : ready(ready)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -83,7 +86,8 @@ inline void Key(QWidget *to, int key, const QString &text = {})
 inline void Type(QWidget *to, const QString &text)
 {
     for (QChar c : text)
-        Key(to, c == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - '0'), QString(c));
+        Key(to, c == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - '0'),
+            QString(c));
 }
 
 } // namespace bench

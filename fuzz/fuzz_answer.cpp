@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     bool onlyDigitsAndMinus = !text.isEmpty();
     for (QChar c : text)
-        onlyDigitsAndMinus &= c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        onlyDigitsAndMinus &= c == QLatin1Char('-') ||
+                              (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
     const bool enables = IsAcceptableAnswer(text);
     if (enables != (onlyDigitsAndMinus && text != QLatin1String("-")))
         std::abort();

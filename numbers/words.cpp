@@ -9,14 +9,14 @@ const std::array<const char *, 10> UnitWords{
 };
 
 const std::array<const char *, 10> TeenWords{
-    "deset",   "jedenáct", "dvanáct",  "třináct",  "čtrnáct",
+    "deset",   "jedenáct", "dvanáct",  "třináct", "čtrnáct",
     "patnáct", "šestnáct", "sedmnáct", "osmnáct", "devatenáct",
 };
 
 // Indexed by the tens digit 2 … 9.
 const std::array<const char *, 10> TenWords{
-    "", "", "dvacet", "třicet", "čtyřicet", "padesát", "šedesát", "sedmdesát", "osmdesát",
-    "devadesát",
+    "",        "",        "dvacet",    "třicet",   "čtyřicet",
+    "padesát", "šedesát", "sedmdesát", "osmdesát", "devadesát",
 };
 
 QString word(const char *utf8) { return QString::fromUtf8(utf8); }

@@ -93,8 +93,8 @@ FontDialogParts FontDialogParts::of(const QFontDialog *dialog)
         familyLabel->buddy() != families || styleLabel->buddy() != styles)
         return parts;
     const QString family = dialog->currentFont().family();
-    if (!itemsOf(families).contains(family) ||
-        itemsOf(styles) != QFontDatabase::styles(family) || itemsOf(sizes).isEmpty())
+    if (!itemsOf(families).contains(family) || itemsOf(styles) != QFontDatabase::styles(family) ||
+        itemsOf(sizes).isEmpty())
         return parts;
     for (const QString &size : itemsOf(sizes)) {
         bool number = false;

@@ -69,13 +69,13 @@ SessionEnd::SessionEnd(std::function<void()> storeRecord, QObject *parent)
         notifier = new QSocketNotifier(wakeRead, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &SessionEnd::signalled);
         for (int signal : SessionSignals) {
-            struct sigaction old {};
+            struct sigaction old = {};
             sigaction(signal, nullptr, &old);
             // A signal ignored by whoever started the program (nohup) stays
             // ignored.
             if (old.sa_handler == SIG_IGN)
                 continue;
-            struct sigaction action {};
+            struct sigaction action = {};
             action.sa_handler = wake;
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESTART;
@@ -91,7 +91,7 @@ SessionEnd::~SessionEnd()
 {
     current = nullptr;
     for (int signal : SessionSignals) {
-        struct sigaction old {};
+        struct sigaction old = {};
         sigaction(signal, nullptr, &old);
         if (old.sa_handler == wake)
             std::signal(signal, SIG_DFL);

@@ -63,7 +63,8 @@ Extended times100(Extended q)
     while (hi >> k)
         ++k;
     const std::uint64_t m = hi << (64 - k) | lo >> k;
-    const std::uint64_t dropped = lo & ((std::uint64_t{1} << k) - 1), half = std::uint64_t{1} << (k - 1);
+    const std::uint64_t dropped = lo & ((std::uint64_t{1} << k) - 1),
+                        half = std::uint64_t{1} << (k - 1);
     return rounded(m, q.e + k, dropped > half, dropped == half);
 }
 
@@ -77,7 +78,8 @@ std::int64_t nearest(Extended p)
         return roundsUp(0, p.m > topBit, p.m == topBit) ? 1 : 0;
     const std::uint64_t whole = p.m >> s, fraction = p.m & ((std::uint64_t{1} << s) - 1);
     const std::uint64_t half = std::uint64_t{1} << (s - 1);
-    return static_cast<std::int64_t>(whole + (roundsUp(whole, fraction > half, fraction == half) ? 1 : 0));
+    return static_cast<std::int64_t>(whole +
+                                     (roundsUp(whole, fraction > half, fraction == half) ? 1 : 0));
 }
 
 } // namespace

@@ -20,8 +20,8 @@ QString CupsFailure()
     using LastError = ipp_status_t (*)();
     using LastErrorString = const char *(*)();
     const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
-    const auto lastErrorString =
-        reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+    const auto lastErrorString = reinterpret_cast<LastErrorString>(
+        dlsym(cups, "cupsLastErrorString"));
     QString failure;
     if (lastError && lastErrorString && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         failure = QString::fromUtf8(lastErrorString());

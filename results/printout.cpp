@@ -47,8 +47,8 @@ void QPrinterStream::setFont(const Font &font)
     current = font;
     // The indent switches the font twice a line: each font is looked up
     // and measured once.
-    const auto known =
-        std::find_if(faces.begin(), faces.end(), [&](const Face &f) { return f.font == font; });
+    const auto known = std::find_if(faces.begin(), faces.end(),
+                                    [&](const Face &f) { return f.font == font; });
     if (known != faces.end()) {
         face = &*known;
         return;

@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
     qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication app(argc, argv);
     const int side = QByteArray(argv[2]).toInt();
-    const QImage image = QIcon(QString::fromLocal8Bit(argv[1])).pixmap(QSize(side, side), 1.0).toImage();
+    const QImage image =
+        QIcon(QString::fromLocal8Bit(argv[1])).pixmap(QSize(side, side), 1.0).toImage();
     if (image.size() != QSize(side, side)) {
         std::fprintf(stderr, "%s: not drawn at %d x %d\n", argv[1], side, side);
         return 1;

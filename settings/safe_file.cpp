@@ -30,15 +30,15 @@ bool noForeignLinksFrom(const QString &path, QString *resolved, int depth)
         if (names[i].isEmpty() || names[i] == QLatin1String("."))
             continue;
         const QString here = prefix.isEmpty() ? names[i] : joined(prefix, names[i]);
-        struct stat st {};
+        struct stat st = {};
         if (::lstat(QFile::encodeName(here).constData(), &st) != 0)
             break; // nothing lies here, so nothing further can be a link
         if (S_ISLNK(st.st_mode)) {
             if (!SafeFile::trustedOwner(st.st_uid))
                 return false;
             char buffer[4096];
-            const ssize_t n =
-                ::readlink(QFile::encodeName(here).constData(), buffer, sizeof buffer - 1);
+            const ssize_t n = ::readlink(QFile::encodeName(here).constData(), buffer,
+                                         sizeof buffer - 1);
             if (n < 0)
                 return false;
             QString target = QFile::decodeName(QByteArray(buffer, n));
@@ -66,7 +66,7 @@ int makeLockedCopy(const QString &target, QByteArray *name)
         const int fd = ::mkostemp(name->data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
-        struct stat st {};
+        struct stat st = {};
         // A cleaning save may have locked and removed it before this lock.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
             return fd;
@@ -94,8 +94,8 @@ int writeAll(int fd, const QByteArray &bytes, std::size_t *done)
     std::size_t at = 0;
     int error = 0;
     while (at < std::size_t(bytes.size())) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.constData() + at, std::size_t(bytes.size()) - at, off_t(at));
+        const ssize_t n = ::pwrite(fd, bytes.constData() + at, std::size_t(bytes.size()) - at,
+                                   off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -123,8 +123,7 @@ CopyResult replaceByCopy(const QString &target, const QByteArray &bytes,
     // must not leave an empty file where the old one was.
     if (result.error == 0 && ::fsync(fd) != 0)
         result.error = errno;
-    if (result.error == 0 &&
-        ::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+    if (result.error == 0 && ::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
         result.error = errno;
     if (result.error != 0)
         ::unlink(name.constData());
@@ -153,7 +152,7 @@ void removeCopies(const QString &file)
         if (!copy.match(entry).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(entry));
-        struct stat named {};
+        struct stat named = {};
         // Only this user's own regular files: never anything planted.
         if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
             named.st_uid != ::geteuid())
@@ -161,7 +160,7 @@ void removeCopies(const QString &file)
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat opened {};
+        struct stat opened = {};
         // A save that is running holds its copy locked until the copy has
         // taken the file's place; what nobody holds is left over by a save
         // that died. The name must still be the file that was locked.
@@ -180,10 +179,11 @@ void removeCopies(const QString &file)
 // then checks what was opened.
 OpenedFile OpenRegularFile(const QString &path, int flags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC,
+                          0600);
     if (fd < 0)
         return {-1, errno, false};
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return {-1, 0, true};

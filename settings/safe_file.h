@@ -29,7 +29,7 @@ enum class Copied { Done, NotCreated, Failed };
 
 struct CopyResult {
     Copied how;
-    int error = 0;         // as writeAll, or the errno of the sync, rename or close
+    int error = 0; // as writeAll, or the errno of the sync, rename or close
     std::size_t written = 0;
 };
 

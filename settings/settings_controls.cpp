@@ -37,15 +37,15 @@ rangeGroup(QWidget *parent, const char *name, const QString &caption, int top, i
 {
     auto numbered = [](const char *stem, int i) { return stem + QByteArray::number(i); };
     auto *box = placed(new QGroupBox(caption, parent), name, 2, top, 255, height);
-    return {box,
-            placed(new QLabel(QStringLiteral("Min."), box), numbered("Label", n), 2, 27, 24, 13),
-            placed(new QLabel(QStringLiteral("Max."), box), numbered("Label", n + 1), 112, 27,
-                   26, 13),
-            placed(new NumberField(-RangeLimit, RangeLimit, 0, box), numbered("SpinEdit", n), 27,
-                   22, 78, 22),
-            placed(new NumberField(-RangeLimit, RangeLimit, 10, box), numbered("SpinEdit", n + 1),
-                   139, 22, 78, 22),
-            button(box, numbered("Button", maxButton), QStringLiteral("Max"), {221, 21, 28, 25})};
+    return {
+        box,
+        placed(new QLabel(QStringLiteral("Min."), box), numbered("Label", n), 2, 27, 24, 13),
+        placed(new QLabel(QStringLiteral("Max."), box), numbered("Label", n + 1), 112, 27, 26, 13),
+        placed(new NumberField(-RangeLimit, RangeLimit, 0, box), numbered("SpinEdit", n), 27, 22,
+               78, 22),
+        placed(new NumberField(-RangeLimit, RangeLimit, 10, box), numbered("SpinEdit", n + 1), 139,
+               22, 78, 22),
+        button(box, numbered("Button", maxButton), QStringLiteral("Max"), {221, 21, 28, 25})};
 }
 
 } // namespace
@@ -74,17 +74,16 @@ void TForm2::buildControls()
 
     GroupBox2 = placed(new QGroupBox(QStringLiteral(" Rozsah "), this), "GroupBox2", 0, 0, 259,
                        184);
-    std::tie(GroupBox4, Label1, Label2, SpinEdit1, SpinEdit2, Button8) =
-        rangeGroup(GroupBox2, "GroupBox4", QStringLiteral(" První číslo - menšenec, dělenec, římsky "),
-                   15, 56, 1, 8);
-    std::tie(GroupBox3, Label3, Label4, SpinEdit3, SpinEdit4, Button9) =
-        rangeGroup(GroupBox2, "GroupBox3", QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "),
-                   71, 54, 3, 9);
+    std::tie(GroupBox4, Label1, Label2, SpinEdit1, SpinEdit2, Button8) = rangeGroup(
+        GroupBox2, "GroupBox4", QStringLiteral(" První číslo - menšenec, dělenec, římsky "), 15, 56,
+        1, 8);
+    std::tie(GroupBox3, Label3, Label4, SpinEdit3, SpinEdit4, Button9) = rangeGroup(
+        GroupBox2, "GroupBox3", QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "), 71, 54,
+        3, 9);
 
-    GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6",
-                       2, 125, 105, 57);
-    SpinEdit5 =
-        placed(new NumberField(1, MostProblems, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
+    GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6", 2,
+                       125, 105, 57);
+    SpinEdit5 = placed(new NumberField(1, MostProblems, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
     // Screen readers name each number field after its group and label.
     SpinEdit1->setAccessibleName(QStringLiteral("První číslo – minimum"));
     SpinEdit2->setAccessibleName(QStringLiteral("První číslo – maximum"));
@@ -99,14 +98,14 @@ void TForm2::buildControls()
     Button7 = button(GroupBox2, "Button7", QStringLiteral("Standardní nastavení"),
                      {118, 141, 130, 29});
 
-    GroupBox7 = placed(new QGroupBox(QStringLiteral(" Barvy a fonty "), this), "GroupBox7", 0,
-                       184, 259, 127);
+    GroupBox7 = placed(new QGroupBox(QStringLiteral(" Barvy a fonty "), this), "GroupBox7", 0, 184,
+                       259, 127);
     Button1 = button(GroupBox7, "Button1", QStringLiteral("Barva pozadí"), {19, 23, 85, 20});
     Button2 = button(GroupBox7, "Button2", QStringLiteral("Barva oken"), {19, 47, 85, 21});
     Button3 = button(GroupBox7, "Button3", QStringLiteral("Fonty"), {19, 72, 85, 20});
     Button4 = button(GroupBox7, "Button4", QStringLiteral("Font v oknech"), {19, 97, 85, 20});
-    GroupBox8 = placed(new QGroupBox(QStringLiteral(" Ukázky "), GroupBox7), "GroupBox8", 124,
-                       13, 128, 108);
+    GroupBox8 = placed(new QGroupBox(QStringLiteral(" Ukázky "), GroupBox7), "GroupBox8", 124, 13,
+                       128, 108);
     GroupBox8->setAccessibleName(GroupBox8->title());
     // The preview fills the box inside its 2-pixel frame and below its title,
     // as designed; the style's own group box margins would make it narrower.
@@ -184,4 +183,3 @@ void TForm2::buildControls()
     connect(Button8, &QPushButton::clicked, this, &TForm2::Button8Click);
     connect(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
 }
-

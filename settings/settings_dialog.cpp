@@ -45,7 +45,9 @@ void TForm2::setPreviewPoints(int points)
 TForm2::Values TForm2::Values::of(const TSetup &setup)
 {
     // As the number fields take them: pulled into their bounds.
-    auto range = [](std::int32_t v) { return std::clamp<std::int32_t>(v, -RangeLimit, RangeLimit); };
+    auto range = [](std::int32_t v) {
+        return std::clamp<std::int32_t>(v, -RangeLimit, RangeLimit);
+    };
     Values v{std::clamp<std::int32_t>(setup.ProblemCount, 1, MostProblems), range(setup.FirstMin),
              range(setup.FirstMax), range(setup.SecondMin), range(setup.SecondMax)};
     for (std::size_t i = 0; i < KindCount; ++i)

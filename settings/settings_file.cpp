@@ -34,9 +34,10 @@ QString openErrorText(int error, const QString &path)
 // A folder of the user's own or root's, reached without another user's link.
 bool trustedFolder(const QString &folder)
 {
-    struct stat st {};
-    return SafeFile::noForeignLinks(folder) && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
-           S_ISDIR(st.st_mode) && SafeFile::trustedOwner(st.st_uid);
+    struct stat st = {};
+    return SafeFile::noForeignLinks(folder) &&
+           ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           SafeFile::trustedOwner(st.st_uid);
 }
 
 // A relative path comes only from the Default/ rule without OdklDir, and
@@ -121,7 +122,7 @@ SaveResult saveInPlace(const QString &target, const struct stat &folder, bool tr
     }
     if (f.fd < 0)
         return {Saved::NotCreated, QString()};
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(f.fd, &st) != 0 || !mayReplace(st.st_size, trusted)) {
         ::close(f.fd);
         return {Saved::NotCreated, QString()};
@@ -161,8 +162,9 @@ SaveResult saveByCopy(const QString &target, const struct stat *old, const struc
     case SafeFile::Copied::Failed:
         break;
     }
-    return {Saved::Failed, r.written < std::size_t(bytes.size()) ? writeErrorText(r.error, r.written)
-                                                                 : IoErrorText(r.error)};
+    return {Saved::Failed, r.written < std::size_t(bytes.size())
+                               ? writeErrorText(r.error, r.written)
+                               : IoErrorText(r.error)};
 }
 
 SaveResult saveRecord(const QString &path, bool trusted)
@@ -171,12 +173,12 @@ SaveResult saveRecord(const QString &path, bool trusted)
     if (!mayUse(path, &target))
         return {Saved::NotCreated, QString()};
     const QByteArray name = QFile::encodeName(target);
-    struct stat st {};
+    struct stat st = {};
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0 ||
                    !mayReplace(st.st_size, trusted)))
         return {Saved::NotCreated, QString()};
-    struct stat folder {};
+    struct stat folder = {};
     if (::stat(QFile::encodeName(QFileInfo(target).path()).constData(), &folder) != 0)
         return {Saved::NotCreated, QString()};
     // A shared file of another user is rewritten where it lies, so it keeps
@@ -272,7 +274,7 @@ void LoadSetupFile()
         return;
     }
     const int fd = f.fd;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !mayReplace(st.st_size, p.trusted)) {
         ::close(fd);
         return; // not a record that such a path may name: as if missing

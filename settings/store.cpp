@@ -50,7 +50,7 @@ Layer readLayer(const QString &resolved)
     const OpenedFile f = OpenRegularFile(resolved, O_RDONLY | O_NOFOLLOW);
     if (f.fd < 0)
         return layer;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(f.fd, &st) == 0 && st.st_size <= SettingsStore::MaxFileSize) {
         QByteArray text(SettingsStore::MaxFileSize + 1, Qt::Uninitialized);
         qint64 got = 0;
@@ -110,7 +110,7 @@ bool store(const QString &file, const QString &name, const std::optional<QString
     if (!SafeFile::noForeignLinks(file, &target))
         return false;
     const QByteArray path = QFile::encodeName(target);
-    struct stat st {};
+    struct stat st = {};
     Layer layer;
     if (::lstat(path.constData(), &st) == 0) {
         // Qt's rule, kept: a file the user may not write is not replaced.
@@ -145,15 +145,16 @@ bool store(const QString &file, const QString &name, const std::optional<QString
     }
     SafeFile::removeCopies(target);
     const mode_t mode = layer.usable ? (layer.mode & 07777) : SafeFile::defaultMode();
-    return SafeFile::replaceByCopy(target, text, [mode](int fd) { (void)::fchmod(fd, mode); })
-               .how == SafeFile::Copied::Done;
+    return SafeFile::replaceByCopy(target, text, [mode](int fd) {
+               (void)::fchmod(fd, mode);
+           }).how == SafeFile::Copied::Done;
 }
 
 // A file that may serve as a layer: what the readers would take.
 bool isStoreFile(const QString &file)
 {
     QString resolved;
-    struct stat st {};
+    struct stat st = {};
     return SafeFile::noForeignLinks(file, &resolved) &&
            ::lstat(QFile::encodeName(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            st.st_size <= SettingsStore::MaxFileSize;
@@ -216,7 +217,8 @@ Read readString(const QString &name)
             continue;
         const QVariant v = s.value(name);
         if (v.typeId() != QMetaType::QString)
-            return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name), layer.trusted};
+            return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name),
+                    layer.trusted};
         return {v.toString(), QString(), layer.trusted};
     }
     return {};

@@ -111,8 +111,8 @@ int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
 {
-    static const auto next =
-        real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    static const auto next = real<int (*)(int, const char *, int, const char *, unsigned)>(
+        "renameat2");
     if (concerned(to))
         note("rename", from, to);
     return next(fromFolder, from, toFolder, to, flags);

@@ -37,9 +37,9 @@ int main(int argc, char **argv)
         std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
         std::fflush(stdout);
         static const std::uint8_t none = 0; // libFuzzer never passes a null pointer
-        LLVMFuzzerTestOneInput(
-            bytes.empty() ? &none : reinterpret_cast<const std::uint8_t *>(bytes.data()),
-            bytes.size());
+        LLVMFuzzerTestOneInput(bytes.empty() ? &none
+                                             : reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                               bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;

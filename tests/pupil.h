@@ -38,14 +38,13 @@ inline std::optional<qint64> readRoman(const QString &text)
 inline std::optional<qint64> readWords(const QString &text)
 {
     static const QHash<QString, int> units{
-        {"nula", 0},       {"jeden", 1},       {"jedna", 1},      {"jedno", 1},
-        {"dva", 2},        {"dvě", 2},         {"tři", 3},        {"čtyři", 4},
-        {"pět", 5},        {"šest", 6},        {"sedm", 7},       {"osm", 8},
-        {"devět", 9},      {"deset", 10},      {"jedenáct", 11},  {"dvanáct", 12},
-        {"třináct", 13},   {"čtrnáct", 14},    {"patnáct", 15},   {"šestnáct", 16},
-        {"sedmnáct", 17},  {"osmnáct", 18},    {"devatenáct", 19}, {"dvacet", 20},
-        {"třicet", 30},    {"čtyřicet", 40},   {"padesát", 50},   {"šedesát", 60},
-        {"sedmdesát", 70}, {"osmdesát", 80},   {"devadesát", 90},
+        {"nula", 0},       {"jeden", 1},    {"jedna", 1},       {"jedno", 1},      {"dva", 2},
+        {"dvě", 2},        {"tři", 3},      {"čtyři", 4},       {"pět", 5},        {"šest", 6},
+        {"sedm", 7},       {"osm", 8},      {"devět", 9},       {"deset", 10},     {"jedenáct", 11},
+        {"dvanáct", 12},   {"třináct", 13}, {"čtrnáct", 14},    {"patnáct", 15},   {"šestnáct", 16},
+        {"sedmnáct", 17},  {"osmnáct", 18}, {"devatenáct", 19}, {"dvacet", 20},    {"třicet", 30},
+        {"čtyřicet", 40},  {"padesát", 50}, {"šedesát", 60},    {"sedmdesát", 70}, {"osmdesát", 80},
+        {"devadesát", 90},
     };
     QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qint64 sign = 1;

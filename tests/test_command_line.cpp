@@ -42,14 +42,12 @@ void TestCommandLine::answersWithoutAWindow_data()
         << QStringList{"-style", "Fusion", "--version"} << "C" << 0 << version << "";
     QTest::newRow("help over an unknown option")
         << QStringList{"--size=3", "--help"} << "C" << 0 << help << "";
-    QTest::newRow("a value for --version")
-        << QStringList{"--version=3"} << "C" << 2 << ""
-        << "kalko: volba „--version“ nepřijímá hodnotu" + hint;
-    QTest::newRow("a value for --help")
-        << QStringList{"--help=x"} << "cs_CZ.UTF-8" << 2 << ""
-        << "kalko: volba „--help“ nepřijímá hodnotu" + hint;
-    QTest::newRow("a value for -v")
-        << QStringList{"-v=1"} << "C" << 2 << "" << "kalko: volba „-v“ nepřijímá hodnotu" + hint;
+    QTest::newRow("a value for --version") << QStringList{"--version=3"} << "C" << 2 << ""
+                                           << "kalko: volba „--version“ nepřijímá hodnotu" + hint;
+    QTest::newRow("a value for --help") << QStringList{"--help=x"} << "cs_CZ.UTF-8" << 2 << ""
+                                        << "kalko: volba „--help“ nepřijímá hodnotu" + hint;
+    QTest::newRow("a value for -v") << QStringList{"-v=1"} << "C" << 2 << ""
+                                    << "kalko: volba „-v“ nepřijímá hodnotu" + hint;
 }
 
 void TestCommandLine::answersWithoutAWindow()
@@ -75,14 +73,14 @@ void TestCommandLine::leavesQtItsOptions_data()
     QTest::newRow("-testability") << QStringList{"-testability"} << -1 << "";
     QTest::newRow("-style, -reverse, --stylesheet=")
         << QStringList{"-style", "Fusion", "-reverse", "--stylesheet="} << -1 << "";
-    QTest::newRow("unknown long option")
-        << QStringList{"-style", "Fusion", "--bogus"} << 2 << "kalko: neznámá volba „--bogus“" + hint;
+    QTest::newRow("unknown long option") << QStringList{"-style", "Fusion", "--bogus"} << 2
+                                         << "kalko: neznámá volba „--bogus“" + hint;
     QTest::newRow("unknown option with a value")
         << QStringList{"--size=3"} << 2 << "kalko: neznámá volba „--size“" + hint;
     QTest::newRow("unknown short option")
         << QStringList{"-x"} << 2 << "kalko: neznámá volba „-x“" + hint;
-    QTest::newRow("a stray argument")
-        << QStringList{"-reverse", "soubor.txt"} << 2 << "kalko: nadbytečný argument „soubor.txt“" + hint;
+    QTest::newRow("a stray argument") << QStringList{"-reverse", "soubor.txt"} << 2
+                                      << "kalko: nadbytečný argument „soubor.txt“" + hint;
     QTest::newRow("an option after --")
         << QStringList{"--", "-x"} << 2 << "kalko: nadbytečný argument „-x“" + hint;
 }
@@ -95,7 +93,8 @@ void TestCommandLine::leavesQtItsOptions()
     check(run(arguments, QStringLiteral("C.UTF-8"), true), exitCode, QString(), err);
 }
 
-TestCommandLine::Result TestCommandLine::run(const QStringList &arguments, const QString &locale, bool display)
+TestCommandLine::Result TestCommandLine::run(const QStringList &arguments, const QString &locale,
+                                             bool display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -103,7 +102,8 @@ TestCommandLine::Result TestCommandLine::run(const QStringList &arguments, const
     if (display) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // A window that starts reads the settings: none of this machine's.
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        for (const char *name :
+             {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
             env.insert(QLatin1String(name), home.path());
     }
     env.insert(QStringLiteral("LC_ALL"), locale);

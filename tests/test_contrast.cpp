@@ -194,7 +194,8 @@ void TestContrast::gaugeTextStandsOut(Gauge *g)
     // Over the fill the text takes the background colour, over the rest the
     // fill colour: the pixel that differs most from each part is the other.
     const QRect filled = g->filledRect();
-    const QRect empty(filled.topRight() + QPoint(1, 0), g->rect().adjusted(1, 1, -1, -1).bottomRight());
+    const QRect empty(filled.topRight() + QPoint(1, 0),
+                      g->rect().adjusted(1, 1, -1, -1).bottomRight());
     const QString name = g->objectName();
     // Thin strokes may cover no pixel whole: the ink must lie at the far end
     // of the way from the ground to the colour expected.
@@ -320,9 +321,9 @@ void TestContrast::everyTextIsLegible()
     QTest::qWait(20);
     // The verdict of the wrong answer just given.
     legible(find("Panel14"));
-    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13",
-                             "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
-                             "Panel13", "Edit1", "Button1"})
+    for (const char *name :
+         {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13", "Label5", "Label6",
+          "Label7", "Label8", "Label9", "Label10", "Panel13", "Edit1", "Button1"})
         legible(find(name), name);
 
     for (int i = 0; Exam.TestRunning; ++i) {
@@ -360,9 +361,9 @@ void TestContrast::everyTextIsLegible()
     form->NA2Click();
     TAboutBox *about = &fx.program->aboutBox();
     QVERIFY(QTest::qWaitForWindowExposed(about));
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             about->ProductName, about->Version, about->WWW, about->Mail, about->Copyright,
-             about->Comments, about->OKButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{about->ProductName, about->Version,
+                                                       about->WWW, about->Mail, about->Copyright,
+                                                       about->Comments, about->OKButton})
         legible(w, qPrintable(QStringLiteral("About box ") + w->objectName()));
     // The desktop turned light or dark while the box is open.
     QApplication::setPalette(dark ? desktop : darkDesktop());
@@ -407,7 +408,9 @@ void TestContrast::fixedColoursReadKeepingTheirHue()
         QVERIFY2(std::abs(got.hsvHue() - ink.hsvHue()) <= 3, qPrintable(got.name()));
     // By the least step that reads: a colour a few steps nearer the original
     // does not.
-    auto back = [&](int c, int target) { return std::clamp(c + (target > c ? 3 : target < c ? -3 : 0), 0, 255); };
+    auto back = [&](int c, int target) {
+        return std::clamp(c + (target > c ? 3 : target < c ? -3 : 0), 0, 255);
+    };
     const QColor nearer(back(got.red(), ink.red()), back(got.green(), ink.green()),
                         back(got.blue(), ink.blue()));
     QVERIFY2(ContrastRatio(nearer, ground) < AdjustedContrast, qPrintable(got.name()));

@@ -67,7 +67,7 @@ void TestEvaluation::figuresAfterAnExamination_data()
     QTest::addColumn<int>("problems");
     QTest::addColumn<QString>("answers"); // R right, W wrong, | the count changed here
     QTest::addColumn<int>("changedTo");
-    QTest::addColumn<bool>("endedEarly"); // Ctrl+U after the answers
+    QTest::addColumn<bool>("endedEarly");    // Ctrl+U after the answers
     QTest::addColumn<QStringList>("values"); // Label20 … Label24
     QTest::addColumn<QStringList>("gauges"); // Gauge1 … Gauge4
     QTest::addColumn<QStringList>("sentence");
@@ -76,48 +76,56 @@ void TestEvaluation::figuresAfterAnExamination_data()
 
     QTest::newRow("10: 5 right, 3 wrong, ended early")
         << 10 << "RRRRRWWW" << 0 << true << QStringList{"10", "8", "5", "3", "62"}
-        << QStringList{"62/100", "3/10", "5/10", "8/10"}
-        << QStringList{"8", "10", "2", "5", "3"} << "3" << "5";
+        << QStringList{"62/100", "3/10", "5/10", "8/10"} << QStringList{"8", "10", "2", "5", "3"}
+        << "3"
+        << "5";
     QTest::newRow("10: all right")
         << 10 << "RRRRRRRRRR" << 0 << false << QStringList{"10", "10", "10", "0", "100"}
         << QStringList{"100/100", "0/10", "10/10", "10/10"}
-        << QStringList{"10", "10", "0", "10", "0"} << "1" << "1";
+        << QStringList{"10", "10", "0", "10", "0"} << "1"
+        << "1";
     QTest::newRow("10: 3 of 3 right, then Ctrl+U")
         << 10 << "RRR" << 0 << true << QStringList{"10", "3", "3", "0", "100"}
-        << QStringList{"100/100", "0/10", "3/10", "3/10"}
-        << QStringList{"3", "10", "7", "3", "0"} << "4" << "5";
+        << QStringList{"100/100", "0/10", "3/10", "3/10"} << QStringList{"3", "10", "7", "3", "0"}
+        << "4"
+        << "5";
     QTest::newRow("10: ended before any answer")
         << 10 << "" << 0 << true << QStringList{"10", "0", "0", "0", "0"}
-        << QStringList{"0/100", "0/10", "0/10", "0/10"}
-        << QStringList{"0", "10", "10", "0", "0"} << "5" << "5";
+        << QStringList{"0/100", "0/10", "0/10", "0/10"} << QStringList{"0", "10", "10", "0", "0"}
+        << "5"
+        << "5";
     QTest::newRow("10: 7 right, 3 wrong, mixed")
         << 10 << "RWRRWRRWRR" << 0 << false << QStringList{"10", "10", "7", "3", "70"}
-        << QStringList{"70/100", "3/10", "7/10", "10/10"}
-        << QStringList{"10", "10", "0", "7", "3"} << "2" << "3";
+        << QStringList{"70/100", "3/10", "7/10", "10/10"} << QStringList{"10", "10", "0", "7", "3"}
+        << "2"
+        << "3";
     QTest::newRow("8: 1 right of 8")
         << 8 << "WWWWRWWW" << 0 << false << QStringList{"8", "8", "1", "7", "12"}
-        << QStringList{"12/100", "7/8", "1/8", "8/8"}
-        << QStringList{"8", "8", "0", "1", "7"} << "5" << "5";
+        << QStringList{"12/100", "7/8", "1/8", "8/8"} << QStringList{"8", "8", "0", "1", "7"} << "5"
+        << "5";
     QTest::newRow("1: one wrong answer ends it")
         << 1 << "W" << 0 << false << QStringList{"1", "1", "0", "1", "0"}
-        << QStringList{"0/100", "1/1", "0/1", "1/1"}
-        << QStringList{"1", "1", "0", "0", "1"} << "5" << "5";
+        << QStringList{"0/100", "1/1", "0/1", "1/1"} << QStringList{"1", "1", "0", "0", "1"} << "5"
+        << "5";
     // Lowered below the answered count: the next answer ends the examination.
     // The texts written at the start stay; the bars are full, not beyond.
     QTest::newRow("10 lowered to 2 after 3 right")
         << 10 << "RRR|R" << 2 << false << QStringList{"10", "4", "4", "0", "100"}
-        << QStringList{"100/100", "0/2", "2/2", "2/2"}
-        << QStringList{"4", "10", "-2", "4", "0"} << "1" << "1";
+        << QStringList{"100/100", "0/2", "2/2", "2/2"} << QStringList{"4", "10", "-2", "4", "0"}
+        << "1"
+        << "1";
     // 3 of 1 is 300 %, of which the grade keeps the low 8 bits: 44 %.
     QTest::newRow("10 lowered to 1 after 2 right, then wrong")
         << 10 << "RRW|R" << 1 << false << QStringList{"10", "4", "3", "1", "75"}
-        << QStringList{"75/100", "1/1", "1/1", "1/1"}
-        << QStringList{"4", "10", "-3", "3", "1"} << "3" << "5";
+        << QStringList{"75/100", "1/1", "1/1", "1/1"} << QStringList{"4", "10", "-3", "3", "1"}
+        << "3"
+        << "5";
     // Lowered to the count already answered: the very next answer ends it.
     QTest::newRow("10 lowered to 2 after 2 wrong")
         << 10 << "WW|R" << 2 << false << QStringList{"10", "3", "1", "2", "33"}
-        << QStringList{"33/100", "2/2", "1/2", "2/2"}
-        << QStringList{"3", "10", "-1", "1", "2"} << "3" << "5";
+        << QStringList{"33/100", "2/2", "1/2", "2/2"} << QStringList{"3", "10", "-1", "1", "2"}
+        << "3"
+        << "5";
 }
 
 void TestEvaluation::figuresAfterAnExamination()
@@ -177,8 +185,8 @@ void TestEvaluation::figuresAfterAnExamination()
         }
         return out;
     };
-    const QStringList shownSentence{text("Label2"), text("Label4"), text("Label13"),
-                                    text("Label6"), text("Label8")};
+    const QStringList shownSentence{text("Label2"), text("Label4"), text("Label13"), text("Label6"),
+                                    text("Label8")};
     QCOMPARE(shownValues(), values);
     QCOMPARE(shownGauges(), gauges);
     const auto *full = find<QProgressBar>("Gauge5");
@@ -245,10 +253,9 @@ void TestEvaluation::pageKeepsItsPlacesWhenNarrow()
         const QWidget *w = find<QWidget>(name);
         return QRect(w->mapTo(row, QPoint(0, 0)), w->size());
     };
-    const char *const texts[] = {"Label15", "Label16", "Label17", "Label18", "Label19",
-                                 "Label20", "Label21", "Label22", "Label23", "Label24",
-                                 "Gauge1",  "Gauge2",  "Gauge3",  "Gauge4",  "Gauge5",
-                                 "Label26", "ComboBox1"};
+    const char *const texts[] = {"Label15", "Label16", "Label17", "Label18", "Label19",  "Label20",
+                                 "Label21", "Label22", "Label23", "Label24", "Gauge1",   "Gauge2",
+                                 "Gauge3",  "Gauge4",  "Gauge5",  "Label26", "ComboBox1"};
     for (const char *a : texts) {
         for (const char *b : texts) {
             if (a != b)

@@ -67,7 +67,8 @@ void TestExamLogic::expected_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("remainder");
     QTest::newRow("add") << int(opAdd) << 7 << 5 << "7 + 5 = ?" << 12 << 0;
-    QTest::newRow("negative first not bracketed") << int(opAdd) << -5 << 3 << "-5 + 3 = ?" << -2 << 0;
+    QTest::newRow("negative first not bracketed")
+        << int(opAdd) << -5 << 3 << "-5 + 3 = ?" << -2 << 0;
     QTest::newRow("sub negative") << int(opSub) << 5 << -3 << "5 - (-3) = ?" << 8 << 0;
     QTest::newRow("sub both negative") << int(opSub) << -4 << -9 << "-4 - (-9) = ?" << 5 << 0;
     QTest::newRow("mul") << int(opMul) << 6 << 7 << "6 x 7 = ?" << 42 << 0;
@@ -159,8 +160,7 @@ void TestExamLogic::conversion_data()
     QTest::newRow("max+1") << "2147483648" << false << 0;
     QTest::newRow("min-1") << "-2147483649" << false << 0;
     QTest::newRow("99999999999") << "99999999999" << false << 0;
-    QTest::newRow("leading zeros beyond 32 bits") << "0000000000002147483647" << true
-                                                  << 2147483647;
+    QTest::newRow("leading zeros beyond 32 bits") << "0000000000002147483647" << true << 2147483647;
     QTest::newRow("5-") << "5-" << false << 0;
     QTest::newRow("1-2") << "1-2" << false << 0;
     QTest::newRow("--1") << "--1" << false << 0;
@@ -202,8 +202,8 @@ void TestExamLogic::summaries_data()
     QTest::addColumn<QByteArray>("flags");
     QTest::addColumn<QString>("exam");
     QTest::addColumn<QString>("running");
-    QTest::newRow("addition") << QByteArray("\1\0\0\0\0\0", 6)
-                              << "  Zkoušení proběhlo z sčítání." << "  Zkouší se z sčítání";
+    QTest::newRow("addition") << QByteArray("\1\0\0\0\0\0", 6) << "  Zkoušení proběhlo z sčítání."
+                              << "  Zkouší se z sčítání";
     QTest::newRow("add and sub") << QByteArray("\1\1\0\0\0\0", 6)
                                  << "  Zkoušení proběhlo z sčítání, odčítání."
                                  << "  Zkouší se z sčítání, odčítání";
@@ -288,7 +288,9 @@ void TestExamLogic::zeroDivisorIsDrawnAgain()
     QVERIFY(Exam.SecondNumber != 0);
     // Nor does a range whose minimum lies above its maximum: it draws its
     // minimum, as an empty width does, and 1 where that minimum is 0.
-    const struct { int lo, hi, divisor; } damaged[] = {{5, 2, 5}, {-2, -7, -2}, {0, -3, 1}};
+    const struct {
+        int lo, hi, divisor;
+    } damaged[] = {{5, 2, 5}, {-2, -7, -2}, {0, -3, 1}};
     for (const auto &d : damaged) {
         useRanges(-20, 20, d.lo, d.hi);
         DrawProblem(Setup);
@@ -358,8 +360,8 @@ void TestExamLogic::drawsCoverTheirRanges_data()
     QTest::newRow("Roman numerals -3 … 5") << kinds({opRoman}) << -3 << 5 << 0 << 10;
     QTest::newRow("words, negative") << kinds({opWords}) << 0 << 0 << -20 << -11;
     QTest::newRow("the ends of the span") << kinds({opAdd}) << -44500 << -44490 << 44490 << 44500;
-    QTest::newRow("all six kinds") << kinds({opAdd, opSub, opMul, opDiv, opRoman, opWords}) << 0
-                                   << 10 << -10 << 10;
+    QTest::newRow("all six kinds")
+        << kinds({opAdd, opSub, opMul, opDiv, opRoman, opWords}) << 0 << 10 << -10 << 10;
 }
 
 // Over enough draws of the seeded generator every value of each range comes

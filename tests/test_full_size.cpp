@@ -39,9 +39,15 @@ void TestFullSize::hostileSettingsAtFullSize()
         const std::int64_t a = Exam.FirstNumber, b = Exam.SecondNumber;
         std::int64_t exact = 0;
         switch (Exam.CurrentOp) {
-        case opAdd: exact = a + b; break;
-        case opSub: exact = a - b; break;
-        case opMul: exact = a * b; break;
+        case opAdd:
+            exact = a + b;
+            break;
+        case opSub:
+            exact = a - b;
+            break;
+        case opMul:
+            exact = a * b;
+            break;
         case opDiv:
             QVERIFY2(b != 0, "a divisor 0 was shown");
             QVERIFY(problem->text().contains(QStringLiteral(" : ")));
@@ -53,8 +59,11 @@ void TestFullSize::hostileSettingsAtFullSize()
             QCOMPARE(problem->text(), RomanNumeral(Exam.FirstNumber));
             exact = a;
             break;
-        case opWords: exact = b; break;
-        default: QFAIL("an operation that is not in the list was drawn");
+        case opWords:
+            exact = b;
+            break;
+        default:
+            QFAIL("an operation that is not in the list was drawn");
         }
         ++kinds[Exam.CurrentOp];
         QVERIFY(exact >= std::numeric_limits<std::int32_t>::min() &&

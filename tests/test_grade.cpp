@@ -23,9 +23,9 @@ void TestGrade::percentage_data()
     QTest::addColumn<int>("answered");
     QTest::addColumn<QString>("shown");
     const std::tuple<int, int, const char *> cases[] = {
-        {5, 8, "62"},    {1, 8, "12"},    {3, 8, "38"},    {7, 8, "88"},      {1, 40, "2"},
-        {3, 40, "8"},    {23, 40, "58"},  {119, 200, "60"}, {59, 200, "29"},  {3, 3, "100"},
-        {10, 10, "100"}, {0, 0, "0"},     {0, 8, "0"},     {1, 3, "33"},      {2, 3, "67"},
+        {5, 8, "62"},    {1, 8, "12"},     {3, 8, "38"},     {7, 8, "88"},    {1, 40, "2"},
+        {3, 40, "8"},    {23, 40, "58"},   {119, 200, "60"}, {59, 200, "29"}, {3, 3, "100"},
+        {10, 10, "100"}, {0, 0, "0"},      {0, 8, "0"},      {1, 3, "33"},    {2, 3, "67"},
         {1, 200, "0"},   {121, 200, "60"}, {123, 200, "62"},
     };
     for (const auto &[c, a, shown] : cases)
@@ -97,11 +97,15 @@ void TestGrade::percentageSweep()
         const std::int64_t got = Percentage(n, d);
         const auto [exact, half] = exactPercentage(n, d);
         if (!half && got != exact)
-            QFAIL(qPrintable(QStringLiteral("%1 of %2: %3, exactly %4").arg(n).arg(d).arg(got).arg(exact)));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 of %2: %3, exactly %4").arg(n).arg(d).arg(got).arg(exact)));
         if (const auto extended = extendedPercentage(n, d)) {
             if (got != *extended)
                 QFAIL(qPrintable(QStringLiteral("%1 of %2: %3, extended precision %4")
-                                     .arg(n).arg(d).arg(got).arg(*extended)));
+                                     .arg(n)
+                                     .arg(d)
+                                     .arg(got)
+                                     .arg(*extended)));
             halvesUnlikeExact += half && *extended != exact;
         }
     }
@@ -123,11 +127,14 @@ void TestGrade::grade_data()
     };
     for (const auto &[p, e, s] : boundaries)
         QTest::addRow("%d%%", p) << p << 100 << QString::fromLatin1(e) << QString::fromLatin1(s);
-    QTest::newRow("5 of 10") << 5 << 10 << "3" << "5";
-    QTest::newRow("3 of 10") << 3 << 10 << "4" << "5";
+    QTest::newRow("5 of 10") << 5 << 10 << "3"
+                             << "5";
+    QTest::newRow("3 of 10") << 3 << 10 << "4"
+                             << "5";
     // Above 100 % (the count lowered during an examination) only the low
     // 8 bits count: 300 % is 44.
-    QTest::newRow("30 of 10") << 30 << 10 << "3" << "5";
+    QTest::newRow("30 of 10") << 30 << 10 << "3"
+                              << "5";
 }
 
 void TestGrade::grade()

@@ -1,8 +1,8 @@
 #include "about/about_box.h"
 #include "about/help.h"
+#include "app/answer.h"
 #include "app/exam.h"
 #include "app/main_window.h"
-#include "app/answer.h"
 #include "app/program.h"
 #include "numbers/roman.h"
 #include "numbers/words.h"
@@ -46,7 +46,10 @@ private slots:
 
 private:
     void installPages();
-    QString helpRoot() const { return ParentDirectory(ProgramDirectory()) + QStringLiteral("Help"); }
+    QString helpRoot() const
+    {
+        return ParentDirectory(ProgramDirectory()) + QStringLiteral("Help");
+    }
     QString mainPage() const { return helpRoot() + QStringLiteral("/Darid/Kalko/index.htm"); }
     QString settingsPage() const
     {
@@ -84,14 +87,22 @@ void TestHelp::parentDirectory_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parent");
-    QTest::newRow("final slash") << "/opt/Apps/Kalko/" << "/opt/Apps/";
-    QTest::newRow("no final slash") << "/opt/Apps/Kalko" << "/opt/Apps/";
-    QTest::newRow("below the root") << "/Kalko/" << "/";
-    QTest::newRow("the root") << "/" << "";
-    QTest::newRow("a bare name") << "Kalko" << "";
-    QTest::newRow("only the final slash") << "Kalko/" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("two final slashes") << "/opt/Apps//" << "/opt/Apps/";
+    QTest::newRow("final slash") << "/opt/Apps/Kalko/"
+                                 << "/opt/Apps/";
+    QTest::newRow("no final slash") << "/opt/Apps/Kalko"
+                                    << "/opt/Apps/";
+    QTest::newRow("below the root") << "/Kalko/"
+                                    << "/";
+    QTest::newRow("the root") << "/"
+                              << "";
+    QTest::newRow("a bare name") << "Kalko"
+                                 << "";
+    QTest::newRow("only the final slash") << "Kalko/"
+                                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("two final slashes") << "/opt/Apps//"
+                                       << "/opt/Apps/";
 }
 
 void TestHelp::parentDirectory()
@@ -190,24 +201,27 @@ void TestHelp::launcherExitStatusIsSeen()
     if (!ending.isEmpty()) {
         QFile script(dir + QStringLiteral("/xdg-open"));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    // whole or not at all: the test reads it once it is there
-                                    "printf '%s\\n' \"$1\" > '%1/asked.part'\n"
-                                    // the signals it was started with ignoring
-                                    "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '%1/ignored'\n"
-                                    "mv '%1/asked.part' '%1/asked'\n"
-                                    "i=0\n"
-                                    "while [ ! -e '%1/go' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-                                    ": > '%1/ended'\n"
-                                    "%2\n")
-                         .arg(dir, ending)
-                         .toUtf8());
+        script.write(
+            QStringLiteral(
+                "#!/bin/sh\n"
+                // whole or not at all: the test reads it once it is there
+                "printf '%s\\n' \"$1\" > '%1/asked.part'\n"
+                // the signals it was started with ignoring
+                "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '%1/ignored'\n"
+                "mv '%1/asked.part' '%1/asked'\n"
+                "i=0\n"
+                "while [ ! -e '%1/go' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                ": > '%1/ended'\n"
+                "%2\n")
+                .arg(dir, ending)
+                .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     }
     // Let the launcher end whatever happens here, so that none is left
     // running into the next case.
-    const auto letGo = qScopeGuard([&dir] { QFile(dir + QStringLiteral("/go")).open(QIODevice::WriteOnly); });
+    const auto letGo = qScopeGuard(
+        [&dir] { QFile(dir + QStringLiteral("/go")).open(QIODevice::WriteOnly); });
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (ending.isEmpty() ? dir : dir + QLatin1Char(':') + path).toLocal8Bit());
     fx->seam.openVia = LaunchUrl;
@@ -234,7 +248,8 @@ void TestHelp::launcherExitStatusIsSeen()
     QTRY_VERIFY(!LaunchersRunning());
     QCoreApplication::processEvents();
     QCOMPARE(fx->seam.messages,
-             reported ? QStringList{QStringLiteral("Internet Explorer is not instaled.")} : QStringList{});
+             reported ? QStringList{QStringLiteral("Internet Explorer is not instaled.")}
+                      : QStringList{});
 }
 
 void TestHelp::aboutBoxIsOneModelessBox()
@@ -307,7 +322,8 @@ void TestHelp::pagesKeepShortWordsWithTheNext()
     }
     // Key names such as Ctrl+K are no words.
     text = text.mid(body)
-               .replace(QRegularExpression(QStringLiteral("<kbd>[^<]*</kbd>")), QStringLiteral("Ctrl"))
+               .replace(QRegularExpression(QStringLiteral("<kbd>[^<]*</kbd>")),
+                        QStringLiteral("Ctrl"))
                .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
                .replace(QLatin1String("&nbsp;"), QStringLiteral("\u00a0"));
     const QRegularExpression faults(QStringLiteral(
@@ -347,13 +363,14 @@ void TestHelp::teachersSectionQuotesWhatThePupilSees()
     fx->form->close();
     QCOMPARE(fx->seam.questions.size(), 1);
     const QStringList question = fx->seam.questions.first().split(QLatin1Char('|'));
-    quotes << QStringLiteral("okno %1").arg(question.at(0)) << QStringLiteral("„%1“").arg(question.at(1))
-           << QStringLiteral("Yes (skončit)") << QStringLiteral("No (pokračovat)");
+    quotes << QStringLiteral("okno %1").arg(question.at(0))
+           << QStringLiteral("„%1“").arg(question.at(1)) << QStringLiteral("Yes (skončit)")
+           << QStringLiteral("No (pokračovat)");
 
     fx->form->ZK1Click();
-    quotes << QStringLiteral("„%1 %2“")
-                  .arg(fx->form->findChild<QLabel *>(QStringLiteral("Label1"))->text().trimmed(),
-                       fx->form->findChild<QLabel *>(QStringLiteral("Label2"))->text());
+    quotes << QStringLiteral("„%1 %2“").arg(
+        fx->form->findChild<QLabel *>(QStringLiteral("Label1"))->text().trimmed(),
+        fx->form->findChild<QLabel *>(QStringLiteral("Label2"))->text());
 
     QStringList missing;
     for (const QString &quote : quotes) {

@@ -37,7 +37,8 @@ public:
     {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(Qt::red);
-        QVERIFY(image.save(path(theme + QStringLiteral("/16x16/apps/") + Name + QStringLiteral(".png"))));
+        QVERIFY(image.save(
+            path(theme + QStringLiteral("/16x16/apps/") + Name + QStringLiteral(".png"))));
     }
 
 private:
@@ -143,13 +144,15 @@ void TestIconThemes::sharpAtEveryScale_data()
         QTest::addRow("window icon %d", side) << "kalko" << side << QIcon::Normal << false << true;
     QTest::newRow("Nastavení") << Name << 16 << QIcon::Normal << false << true;
     QTest::newRow("Nastavení in the menu") << Name << 16 << QIcon::Normal << true << true;
-    QTest::newRow("the evaluation page's printer") << "printer" << 16 << QIcon::Normal << false
-                                                   << true;
+    QTest::newRow("the evaluation page's printer")
+        << "printer" << 16 << QIcon::Normal << false << true;
     // Anything else is drawn.
     QTest::newRow("Nastavení disabled") << Name << 16 << QIcon::Disabled << false << true;
-    QTest::newRow("Nastavení selected in the menu") << Name << 16 << QIcon::Selected << true << true;
+    QTest::newRow("Nastavení selected in the menu")
+        << Name << 16 << QIcon::Selected << true << true;
     QTest::newRow("a size not rendered") << Name << 22 << QIcon::Normal << false << false;
-    QTest::newRow("a picture not rendered") << "help-about" << 16 << QIcon::Normal << false << false;
+    QTest::newRow("a picture not rendered")
+        << "help-about" << 16 << QIcon::Normal << false << false;
     QTest::newRow("a picture not rendered, in the menu")
         << "document-new" << 16 << QIcon::Normal << true << false;
 }
@@ -184,9 +187,10 @@ void TestIconThemes::sharpAtEveryScale()
         // more away.
         const double limit = 0.25;
         const double difference = meanDifference(shown.toImage(), drawn);
-        QVERIFY2(difference <= limit, qPrintable(QStringLiteral("scale %1: %2 apart from the drawing")
-                                                     .arg(scale)
-                                                     .arg(difference)));
+        QVERIFY2(
+            difference <= limit,
+            qPrintable(
+                QStringLiteral("scale %1: %2 apart from the drawing").arg(scale).arg(difference)));
         if (scale > 1) {
             const QImage enlarged = QIcon(QStringLiteral(":/kalko/%1.svg").arg(name))
                                         .pixmap(QSize(side, side), 1.0, mode)

@@ -64,11 +64,10 @@ void TestKeyboard::startToPrintWithoutAMouse()
     dialog->activateWindow(); // the window manager gives a new window the focus
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QCOMPARE(focused(), QStringLiteral("CheckBox1"));
-    const QStringList tabOrder{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox6",
-                               "CheckBox7", "SpinEdit1", "SpinEdit2", "Button8",
-                               "SpinEdit3", "SpinEdit4", "Button9",  "SpinEdit5",
-                               "Button7",  "Button1",   "Button2",   "Button3",
-                               "Button4",  "Button5",   "Button6",   "CheckBox1"};
+    const QStringList tabOrder{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox6", "CheckBox7",
+                               "SpinEdit1", "SpinEdit2", "Button8",   "SpinEdit3", "SpinEdit4",
+                               "Button9",   "SpinEdit5", "Button7",   "Button1",   "Button2",
+                               "Button3",   "Button4",   "Button5",   "Button6",   "CheckBox1"};
     for (const QString &next : tabOrder) {
         press(Qt::Key_Tab);
         QCOMPARE(focused(), next);

@@ -87,8 +87,8 @@ int runChild()
         }
         QTest::keyClick(edit1, Qt::Key_Return);
     }
-    for (const char *name : {"Label20", "Label21", "Label22", "Label23", "Label24", "Label25",
-                             "Label27"})
+    for (const char *name :
+         {"Label20", "Label21", "Label22", "Label23", "Label24", "Label25", "Label27"})
         out << name << ' ' << text(name) << '\n';
     for (const char *name : {"Gauge1", "Gauge2", "Gauge3", "Gauge4", "Gauge5"})
         out << name << ' ' << form->findChild<QProgressBar *>(name)->text() << '\n';
@@ -146,13 +146,16 @@ void TestLocales::sameInEveryLocale_data()
     QTest::addColumn<QString>("minusFive");
     // The second column shows how the locale itself writes -5, so a row
     // proves the child really ran in that locale.
-    QTest::newRow("C") << "C" << "-5";
-    QTest::newRow("cs_CZ") << "cs_CZ" << "-5";
+    QTest::newRow("C") << "C"
+                       << "-5";
+    QTest::newRow("cs_CZ") << "cs_CZ"
+                           << "-5";
     QTest::newRow("sv_SE") << "sv_SE" << QString::fromUtf8("\u22125");
     QTest::newRow("he_IL") << "he_IL" << QString::fromUtf8("\u200e-5");
     QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("\u200e\u2212\u06f5");
     QTest::newRow("ar_EG") << "ar_EG" << QString::fromUtf8("\u061c-\u0665");
-    QTest::newRow("de_DE") << "de_DE" << "-5";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "-5";
 }
 
 void TestLocales::sameInEveryLocale()

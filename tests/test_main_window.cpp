@@ -201,7 +201,8 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
         QCOMPARE(text("Label2"), QString::number(i));
         QCOMPARE(text("Label13"), QString::number(10 - i));
         const QString problem = text("Label10");
-        QVERIFY(problem.endsWith(QStringLiteral(" = ?")) && problem.contains(QStringLiteral(" + ")));
+        QVERIFY(problem.endsWith(QStringLiteral(" = ?")) &&
+                problem.contains(QStringLiteral(" + ")));
         QVERIFY(Exam.FirstNumber >= 0 && Exam.FirstNumber <= 10);
         QVERIFY(Exam.SecondNumber >= 0 && Exam.SecondNumber <= 10);
         QCOMPARE(Exam.ExpectedResult, Exam.FirstNumber + Exam.SecondNumber);
@@ -270,8 +271,10 @@ void TestMainWindow::malformedAnswerChangesNothing_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("5-") << "5-" << "'5-' is not a valid integer value.";
-    QTest::newRow("1-2") << "1-2" << "'1-2' is not a valid integer value.";
+    QTest::newRow("5-") << "5-"
+                        << "'5-' is not a valid integer value.";
+    QTest::newRow("1-2") << "1-2"
+                         << "'1-2' is not a valid integer value.";
     QTest::newRow("beyond 32 bits") << "99999999999"
                                     << "'99999999999' is not a valid integer value.";
     // However long the answer, the box quotes no more than 40 characters.
@@ -411,8 +414,7 @@ void TestMainWindow::nothingUnderTheCoverTakesTabOrClicks()
         const QPoint points[] = {edit1->geometry().center(), ok->geometry().center(),
                                  QPoint(client->width() - 1, edit1->geometry().center().y())};
         for (QPoint p : points) {
-            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                              client->mapTo(form, p));
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, client->mapTo(form, p));
             QVERIFY2(!underTheCover(QApplication::focusWidget()),
                      qPrintable(QStringLiteral("click at %1,%2").arg(p.x()).arg(p.y())));
             QTest::keyClicks(form, QStringLiteral("1"));
@@ -521,7 +523,8 @@ void TestMainWindow::problemTextIsFittedToTheWidth()
 {
     useOnly(opWords, 0, 0, -44444, -44444);
     start();
-    QCOMPARE(text("Label10"), QStringLiteral("mínus čtyřicet čtyři tisíce čtyřista čtyřicet čtyři"));
+    QCOMPARE(text("Label10"),
+             QStringLiteral("mínus čtyřicet čtyři tisíce čtyřista čtyřicet čtyři"));
     const int narrowed = form->problemPointSize();
     QVERIFY2(narrowed < 50 && narrowed > 5, qPrintable(QString::number(narrowed)));
     auto *problem = find<QLabel>("Label10");
@@ -568,7 +571,7 @@ void TestMainWindow::layoutAfterAChangeIsMeasuredAgain()
     auto *problem = find<QLabel>("Label10");
     const int pointsBefore = form->problemPointSize();
     QVERIFY(pointsBefore < 50);
-    const char *const sentence[] = {"Label1", "Label2", "Label3",  "Label4", "Label12", "Label13",
+    const char *const sentence[] = {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13",
                                     "Label5", "Label6", "Label7", "Label8", "Label9"};
     int width = 611;
     switch (change) {
@@ -597,7 +600,8 @@ void TestMainWindow::layoutAfterAChangeIsMeasuredAgain()
         break;
     }
     answer(QString::number(Exam.ExpectedResult + 1));
-    QCOMPARE(text("Label10"), QStringLiteral("mínus čtyřicet čtyři tisíce čtyřista čtyřicet čtyři"));
+    QCOMPARE(text("Label10"),
+             QStringLiteral("mínus čtyřicet čtyři tisíce čtyřista čtyřicet čtyři"));
 
     // What a window laid out for the first time after the change shows.
     const int points = form->problemPointSize();
@@ -768,11 +772,12 @@ QByteArray Renamed(QByteArray face, const QString &family)
 QString FontFile(const QString &family)
 {
     QProcess match;
-    match.start(QStringLiteral("fc-match"),
-                {QStringLiteral("--format=%{family[0]}\n%{file}"), family + QStringLiteral(":style=Book")});
+    match.start(QStringLiteral("fc-match"), {QStringLiteral("--format=%{family[0]}\n%{file}"),
+                                             family + QStringLiteral(":style=Book")});
     if (!match.waitForFinished() || match.exitCode() != 0)
         return {};
-    const QStringList found = QString::fromLocal8Bit(match.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList found =
+        QString::fromLocal8Bit(match.readAllStandardOutput()).split(QLatin1Char('\n'));
     return found.size() == 2 && found[0] == family ? found[1] : QString();
 }
 
@@ -816,7 +821,8 @@ void TestMainWindow::pastedScriptsAreDrawnInTheDesignedFaces()
     const OpenTypeWarningsSilenced quiet;
     const QString dejaVuFile = FontFile(QStringLiteral("DejaVu Sans"));
     if (dejaVuFile.isEmpty())
-        QSKIP("fontconfig's fc-match finds no DejaVu Sans (packages fontconfig, fonts-dejavu-core)");
+        QSKIP(
+            "fontconfig's fc-match finds no DejaVu Sans (packages fontconfig, fonts-dejavu-core)");
     QFile dejaVu(dejaVuFile);
     QVERIFY2(dejaVu.open(QIODevice::ReadOnly), qPrintable(dejaVu.fileName()));
     const int serif = QFontDatabase::addApplicationFontFromData(
@@ -882,12 +888,9 @@ void TestMainWindow::solvedFromTheScreen_data()
     QTest::addColumn<QList<int>>("ranges");
     QTest::addColumn<QString>("path");
     const std::tuple<const char *, std::uint8_t, QList<int>> kinds[] = {
-        {"addition", opAdd, {-30, 30, -30, 30}},
-        {"subtraction", opSub, {-30, 30, -30, 30}},
-        {"multiplication", opMul, {-12, 12, -12, 12}},
-        {"division", opDiv, {-50, 50, -9, 9}},
-        {"Roman numerals", opRoman, {1, 3998, 0, 10}},
-        {"words", opWords, {0, 0, -44500, 44500}},
+        {"addition", opAdd, {-30, 30, -30, 30}},       {"subtraction", opSub, {-30, 30, -30, 30}},
+        {"multiplication", opMul, {-12, 12, -12, 12}}, {"division", opDiv, {-50, 50, -9, 9}},
+        {"Roman numerals", opRoman, {1, 3998, 0, 10}}, {"words", opWords, {0, 0, -44500, 44500}},
     };
     for (const auto &[name, op, ranges] : kinds) {
         QStringList paths{"typed, Enter", "keypad, keypad Enter", "typed, OK clicked",

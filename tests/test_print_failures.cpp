@@ -13,8 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cups/cups.h>
 #include <csignal>
+#include <cups/cups.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,8 +40,10 @@ public:
                   "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                   "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
         QByteArray files;
-        for (const auto &[key, sub] : {std::pair{"ServerRoot", "conf"}, {"RequestRoot", "spool"},
-                                       {"CacheDir", "cache"}, {"StateDir", "state"},
+        for (const auto &[key, sub] : {std::pair{"ServerRoot", "conf"},
+                                       {"RequestRoot", "spool"},
+                                       {"CacheDir", "cache"},
+                                       {"StateDir", "state"},
                                        {"TempDir", "tmp"}})
             files += QByteArray(key) + ' ' + root.toUtf8() + '/' + sub + '\n';
         for (const char *log : {"AccessLog", "ErrorLog", "PageLog"})
@@ -61,9 +63,9 @@ public:
             return false;
         // Ready once it answers on its socket ("lpstat -r" succeeds either way
         // and only says whether the scheduler runs).
-        return QTest::qWaitFor([this] { return output("lpstat", {QStringLiteral("-r")}) ==
-                                               "scheduler is running\n"; },
-                               15000);
+        return QTest::qWaitFor(
+            [this] { return output("lpstat", {QStringLiteral("-r")}) == "scheduler is running\n"; },
+            15000);
     }
 
     void stop()
@@ -266,20 +268,19 @@ void TestPrintFailures::pdfTheDiskCannotHoldAsNobody()
     QVERIFY(place.isValid());
     const QString copy = place.filePath(QStringLiteral("test_print_failures"));
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(place.path(), everyone));
     QVERIFY(QFile::setPermissions(copy, everyone));
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(runuser, {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-                          QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                          QStringLiteral("TMPDIR=/tmp"), QStringLiteral("HOME=/tmp"),
-                          QStringLiteral("XDG_RUNTIME_DIR=") +
-                              RuntimeFolder(place.path(), "nobody"),
-                          QStringLiteral("KALKO_PDF_ONLY=1"), copy,
-                          QStringLiteral("pdfTheDiskCannotHold")});
+    child.start(runuser,
+                {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                 QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                 QStringLiteral("TMPDIR=/tmp"), QStringLiteral("HOME=/tmp"),
+                 QStringLiteral("XDG_RUNTIME_DIR=") + RuntimeFolder(place.path(), "nobody"),
+                 QStringLiteral("KALKO_PDF_ONLY=1"), copy, QStringLiteral("pdfTheDiskCannotHold")});
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,

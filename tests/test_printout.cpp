@@ -25,8 +25,8 @@
 namespace {
 long shapings = 0;
 }
-extern "C" int hb_shape_full(void *font, void *buffer, const void *features,
-                             unsigned int count, const char *const *shapers)
+extern "C" int hb_shape_full(void *font, void *buffer, const void *features, unsigned int count,
+                             const char *const *shapers)
 {
     using Real = int (*)(void *, void *, const void *, unsigned int, const char *const *);
     static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "hb_shape_full"));
@@ -123,7 +123,8 @@ struct PrintedLine {
 QList<PrintedLine> PdfLines(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(120000);
     QList<PrintedLine> lines;
     QXmlStreamReader xml(p.readAllStandardOutput());
@@ -132,7 +133,8 @@ QList<PrintedLine> PdfLines(const QString &pdf)
             continue;
         if (xml.name() == QLatin1String("line")) {
             lines.append({xml.attributes().value("xMin").toDouble(),
-                          xml.attributes().value("xMax").toDouble(), {}});
+                          xml.attributes().value("xMax").toDouble(),
+                          {}});
         } else if (xml.name() == QLatin1String("word") && !lines.isEmpty()) {
             QString &words = lines.last().words;
             words += (words.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
@@ -166,10 +168,12 @@ QList<LineBox> PdfLineBoxes(const QString &pdf, int *pages)
         if (xml.name() == QLatin1String("page")) {
             ++page;
         } else if (xml.name() == QLatin1String("word")) {
-            const auto at = [&](const char *name) { return xml.attributes().value(name).toDouble(); };
+            const auto at = [&](const char *name) {
+                return xml.attributes().value(name).toDouble();
+            };
             const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
             words[{page, std::llround(box.bottom() * 100)}][box.left()] = {box,
-                                                                          xml.readElementText()};
+                                                                           xml.readElementText()};
         }
     }
     *pages = page + 1;
@@ -348,8 +352,9 @@ void TestPrintout::realPdfWithCzechLetters()
     QCOMPARE(text.count(QStringLiteral("Špatně řešené příklady")), 1);
     for (int i = 0; i < 3; ++i) {
         const QString line = list->item(i)->text();
-        QVERIFY2(line.contains(QStringLiteral(":   mínus čtyřicet čtyři tisíce čtyřista čtyřicet ")),
-                 qPrintable(line));
+        QVERIFY2(
+            line.contains(QStringLiteral(":   mínus čtyřicet čtyři tisíce čtyřista čtyřicet ")),
+            qPrintable(line));
         QVERIFY2(text.contains(line.simplified()) || text.simplified().contains(line.simplified()),
                  qPrintable(line));
     }
@@ -524,8 +529,8 @@ TestPrintout::Pages TestPrintout::printedPages(const QStringList &list)
                                     .arg(pitch)));
         }
         for (int page = 1; page < pages.count; ++page)
-            QVERIFY2(pages.linesOnPage[page] > 0, qPrintable(QStringLiteral("page %1 is empty")
-                                                                 .arg(page + 1)));
+            QVERIFY2(pages.linesOnPage[page] > 0,
+                     qPrintable(QStringLiteral("page %1 is empty").arg(page + 1)));
     }();
     return pages;
 }

@@ -1,14 +1,14 @@
 // What the pupil sees in the main window: the status sentence, the verdict
 // panel, the menu's pictures, and what reaches the answer boxes.
 
+#include "about/about_box.h"
 #include "app/answer.h"
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "about/about_box.h"
-#include "platform/tfont.h"
 #include "platform/random.h"
+#include "platform/tfont.h"
 #include "settings/setup.h"
 #include "test_support.h"
 
@@ -93,8 +93,8 @@ void TestPupilView::statusSentenceRunsOnToTheRight()
     QCOMPARE(find<QLabel>("Label13")->text(), QString::number(count - 1));
 
     int x = 9;
-    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13",
-                             "Label5", "Label6", "Label7", "Label8", "Label9"}) {
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13", "Label5",
+                             "Label6", "Label7", "Label8", "Label9"}) {
         auto *label = find<QLabel>(name);
         QVERIFY2(!label->text().isEmpty(), name);
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
@@ -150,10 +150,10 @@ void TestPupilView::inputMethodsPassOnlyWhatKeysMay_data()
     QTest::addColumn<QString>("commit");
     QTest::addColumn<int>("replaceBack"); // characters before the cursor the method replaces
     QTest::addColumn<QString>("result");  // the box held "5" before
-    QTest::newRow("dead acute, then e") << QString::fromUtf8("´") << QString::fromUtf8("é") << 0
-                                        << "5";
-    QTest::newRow("dead caron, then c") << QString::fromUtf8("ˇ") << QString::fromUtf8("č") << 0
-                                        << "5";
+    QTest::newRow("dead acute, then e")
+        << QString::fromUtf8("´") << QString::fromUtf8("é") << 0 << "5";
+    QTest::newRow("dead caron, then c")
+        << QString::fromUtf8("ˇ") << QString::fromUtf8("č") << 0 << "5";
     QTest::newRow("composed letters and digits")
         << QString() << QString::fromUtf8("1é-2") << 0 << "51-2";
     QTest::newRow("digits from a method") << QString() << "07" << 0 << "507";
@@ -216,8 +216,8 @@ void TestPupilView::startLoadsNoPictureReaderItDoesNotNeed()
     QVERIFY(button);
     QStyleOption ltr;
     ltr.direction = Qt::LeftToRight;
-    const QIcon own = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton,
-                                                          &ltr, button);
+    const QIcon own = QApplication::style()->standardIcon(
+        QStyle::SP_ToolBarHorizontalExtensionButton, &ltr, button);
     for (const QSize size : {QSize(8, 16), QSize(16, 16), QSize(32, 32)}) {
         const QImage drawn = button->icon().pixmap(size, 1.0).toImage();
         QVERIFY(!drawn.isNull());
@@ -254,8 +254,8 @@ void TestPupilView::menuPicturesComeFromTheTheme()
     auto image = [](const QIcon &icon) { return icon.pixmap(QSize(16, 16), 1.0).toImage(); };
     QCOMPARE(image(find<QAction>("ZK1")->icon()).pixelColor(8, 8), QColor(Qt::red));
     const std::pair<const char *, const char *> own[] = {
-        {"ZK2", "process-stop"},       {"ZK3", "application-exit"}, {"NS", "preferences-system"},
-        {"NA1", "help-contents"},      {"NA2", "help-about"},
+        {"ZK2", "process-stop"},  {"ZK3", "application-exit"}, {"NS", "preferences-system"},
+        {"NA1", "help-contents"}, {"NA2", "help-about"},
     };
     for (const auto &[action, picture] : own) {
         const QIcon icon = find<QAction>(action)->icon();

@@ -19,8 +19,8 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
@@ -201,7 +201,8 @@ private:
             return;
         QDir().mkpath(folder);
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-        w->grab().save(QStringLiteral("%1/%2-%3x.png").arg(folder, name).arg(w->devicePixelRatioF()));
+        w->grab().save(
+            QStringLiteral("%1/%2-%3x.png").arg(folder, name).arg(w->devicePixelRatioF()));
     }
 
     Answer answer;
@@ -332,23 +333,25 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
     const QString question = QStringLiteral("Opavdu si přeješ skončit?");
     const QString none;
     QTest::newRow("error box, Enter") << Box::AnswerError << "5-" << Qt::Key_Return << "Kalko"
-                                      << bad << QMessageBox::Critical << ok << "OK" << "OK"
-                                      << false;
+                                      << bad << QMessageBox::Critical << ok << "OK"
+                                      << "OK" << false;
     QTest::newRow("error box, Escape") << Box::AnswerError << "5-" << Qt::Key_Escape << "Kalko"
-                                       << bad << QMessageBox::Critical << ok << "OK" << "OK"
-                                       << false;
+                                       << bad << QMessageBox::Critical << ok << "OK"
+                                       << "OK" << false;
     // However long the answer, its box stays one that can be read.
     QTest::newRow("error box, five million digits")
         << Box::AnswerError << QString(5'000'000, QLatin1Char('7')) << Qt::Key_Return << "Kalko"
         << QStringLiteral("'%1…' is not a valid integer value.").arg(QString(40, QLatin1Char('7')))
-        << QMessageBox::Critical << ok << "OK" << "OK" << false;
+        << QMessageBox::Critical << ok << "OK"
+        << "OK" << false;
     // A short text, and the caption still shows whole.
     QTest::newRow("narrow error box") << Box::Error << none << Qt::Key_Return << "Kalko"
                                       << "Disk full." << QMessageBox::Critical << ok << "OK"
                                       << "OK" << false;
-    QTest::newRow("message box")
-        << Box::Message << none << Qt::Key_Return << "Kalko" << "Internet Explorer is not instaled."
-        << QMessageBox::NoIcon << ok << "OK" << "OK" << false;
+    QTest::newRow("message box") << Box::Message << none << Qt::Key_Return << "Kalko"
+                                 << "Internet Explorer is not instaled." << QMessageBox::NoIcon
+                                 << ok << "OK"
+                                 << "OK" << false;
     QTest::newRow("closing, Enter is Yes") << Box::Closing << none << Qt::Key_Return << "Confirm"
                                            << question << QMessageBox::Question << yesNo << "&Yes"
                                            << "&No" << true;
@@ -419,35 +422,71 @@ void TestRealSeam::standardWindowsSpeakCzech_data()
                        "&Uživatelem stanovené barvy", "OK", "Zrušit"}
         << QStringList{"&Basic colors", "&Add to Custom Colors", "Cancel", "&Pick Screen Color"}
         << QStringList{"Storno"};
-    QTest::newRow("font picker")
-        << Window::FontPicker << "Vybrat písmo"
-        << QStringList{"&Rodina písma", "Řez pís&ma", "&Velikost", "Efekty", "Vzorek",
-                       "Pře&škrtnout", "&Podtrhnout", "Vietnamské", "OK", "Zrušit"}
-        << QStringList{"&Font", "Font st&yle", "&Size", "Effects", "Sample", "Stri&keout",
-                       "&Underline", "Vietnamese", "Cancel"}
-        << QStringList{"&Sada písma", "Větnamské", "Storno"};
+    QTest::newRow("font picker") << Window::FontPicker << "Vybrat písmo"
+                                 << QStringList{"&Rodina písma", "Řez pís&ma", "&Velikost",
+                                                "Efekty",        "Vzorek",     "Pře&škrtnout",
+                                                "&Podtrhnout",   "Vietnamské", "OK",
+                                                "Zrušit"}
+                                 << QStringList{"&Font",      "Font st&yle", "&Size",
+                                                "Effects",    "Sample",      "Stri&keout",
+                                                "&Underline", "Vietnamese",  "Cancel"}
+                                 << QStringList{"&Sada písma", "Větnamské", "Storno"};
     // With its options, its printer's properties and the output file's chooser.
     const QString margin = QLocale().toString(3.53, 'f', 2);
     QTest::newRow("print dialog")
         << Window::PrintDialog << "Tisk"
-        << QStringList{"&Tisk", "Zrušit", "&Nastavení >>", "Počet exemplářů", "Strany",
-                       "Rozsah tisku", "Kompletovat", "Soubor PDF",
+        << QStringList{"&Tisk",
+                       "Zrušit",
+                       "&Nastavení >>",
+                       "Počet exemplářů",
+                       "Strany",
+                       "Rozsah tisku",
+                       "Kompletovat",
+                       "Soubor PDF",
                        "Rozsah tvoří čísla stran a úseky spojené spojovníkem. Např. 3, 5-7, 9 "
                        "vytiskne strany 3, 5, 6, 7 a 9.",
-                       "Oboustranný tisk", "Vypnuto", "Vazba na delší straně",
-                       "Vazba na kratší straně", "&Vlastnosti", "Strana", "Pokročilé",
-                       "Velikost papíru:", "Orientace", margin + " mm",
-                       "Třetí směna (00:00 až 07:59)", "Hledat v:", "Název &souboru:",
+                       "Oboustranný tisk",
+                       "Vypnuto",
+                       "Vazba na delší straně",
+                       "Vazba na kratší straně",
+                       "&Vlastnosti",
+                       "Strana",
+                       "Pokročilé",
+                       "Velikost papíru:",
+                       "Orientace",
+                       margin + " mm",
+                       "Třetí směna (00:00 až 07:59)",
+                       "Hledat v:",
+                       "Název &souboru:",
                        "&Uložit"}
-        << QStringList{"&Print", "Cancel", "&Options >>", "Print", "Copies", "Options", "Pages",
-                       "Double Sided Printing", "Off", "Long side binding",
-                       "Short side binding", "&Properties", "Page", "Advanced", "Look in:",
-                       "File &name:", "&Save"}
-        << QStringList{"Stránky", "Tisk oblasti", "Srovnat", "Zapsat soubor PDF",
+        << QStringList{"&Print",
+                       "Cancel",
+                       "&Options >>",
+                       "Print",
+                       "Copies",
+                       "Options",
+                       "Pages",
+                       "Double Sided Printing",
+                       "Off",
+                       "Long side binding",
+                       "Short side binding",
+                       "&Properties",
+                       "Page",
+                       "Advanced",
+                       "Look in:",
+                       "File &name:",
+                       "&Save"}
+        << QStringList{"Stránky",
+                       "Tisk oblasti",
+                       "Srovnat",
+                       "Zapsat soubor PDF",
                        "Zadejte stránky nebo rozsahy oddělené čárkami. Rozsah jsou dvě čísla "
                        "spojená pomlčkou. Např. 3,5-7,9 vytiskne stránky 3, 5, 6, 7 a 9.",
-                       "Velikost stran:", "Zaměření", margin + "mm",
-                       "Třetí směna (10:00 až 07:59)", "Storno"};
+                       "Velikost stran:",
+                       "Zaměření",
+                       margin + "mm",
+                       "Třetí směna (10:00 až 07:59)",
+                       "Storno"};
     QTest::newRow("answer box menu")
         << Window::AnswerMenu << QString() << QStringList{"&Zpět", "&Vložit", "Vybrat vše"}
         << QStringList{"&Undo", "&Paste", "Select All"} << QStringList();
@@ -522,7 +561,8 @@ void TestRealSeam::facesAreProportional()
 {
     QFETCH(QFont, font);
     const QFontInfo drawn(font);
-    QVERIFY2(!drawn.fixedPitch(), qPrintable(font.family() + QStringLiteral(" is drawn in ") + drawn.family()));
+    QVERIFY2(!drawn.fixedPitch(),
+             qPrintable(font.family() + QStringLiteral(" is drawn in ") + drawn.family()));
 }
 
 QTEST_MAIN(TestRealSeam)

@@ -71,8 +71,13 @@ void TestScales::checkInk(const QImage &shot, QWidget *top, const QLabel *label,
         }
     const QString what = QStringLiteral("%1: ink %2,%3 %4x%5 in %6,%7 %8x%9")
                              .arg(label->objectName())
-                             .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                             .arg(pixels.x()).arg(pixels.y()).arg(pixels.width())
+                             .arg(ink.x())
+                             .arg(ink.y())
+                             .arg(ink.width())
+                             .arg(ink.height())
+                             .arg(pixels.x())
+                             .arg(pixels.y())
+                             .arg(pixels.width())
                              .arg(pixels.height());
     QVERIFY2(!ink.isEmpty(), qPrintable(what));
     QVERIFY2(ink.height() > 0.5 * label->fontMetrics().height() * scale, qPrintable(what));
@@ -115,8 +120,8 @@ void TestScales::windowsAtThisScale()
     auto *problem = form->findChild<QLabel *>("Label10");
     QCOMPARE(problem->text(), QStringLiteral("4321 : (-17) = ?"));
     QVERIFY(textFits(problem));
-    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13",
-                             "Label5", "Label6", "Label7", "Label8", "Label9"})
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label12", "Label13", "Label5",
+                             "Label6", "Label7", "Label8", "Label9"})
         QTRY_VERIFY2(textFits(form->findChild<QLabel *>(name)), name); // laid out when due
     const QLabel *last = form->findChild<QLabel *>("Label9");
     QVERIFY(last->mapTo(form->centralWidget(), QPoint(last->width(), 0)).x() <= 611);
@@ -134,9 +139,9 @@ void TestScales::windowsAtThisScale()
     QVERIFY(!Exam.TestRunning);
     QTRY_VERIFY(form->findChild<QFrame *>("Panel5")->isVisible());
     QCOMPARE(form->findChild<QLabel *>("Label25")->text(), QStringLiteral("3"));
-    for (const char *name : {"Label14", "Label15", "Label16", "Label17", "Label18", "Label19",
-                             "Label20", "Label21", "Label22", "Label23", "Label24", "Label25",
-                             "Label26", "Label27"})
+    for (const char *name :
+         {"Label14", "Label15", "Label16", "Label17", "Label18", "Label19", "Label20", "Label21",
+          "Label22", "Label23", "Label24", "Label25", "Label26", "Label27"})
         QTRY_VERIFY2(textFits(form->findChild<QLabel *>(name)), name);
     auto *scaleBox = form->findChild<QComboBox *>("ComboBox1");
     QVERIFY(scaleBox->sizeHint().width() <= scaleBox->width());

@@ -160,7 +160,8 @@ void TestSettingsDetails::sizeZeroIsTheDefaultSizeAndStaysZero()
     QCOMPARE(int(Setup.WindowFont.Size), 0);
     auto *edit = fx->form->findChild<AnswerEdit *>(QStringLiteral("Edit1"));
     QCOMPARE(edit->font().pointSize(), standard);
-    QVERIFY2(edit->height() > edit->fontMetrics().height(), qPrintable(QString::number(edit->height())));
+    QVERIFY2(edit->height() > edit->fontMetrics().height(),
+             qPrintable(QString::number(edit->height())));
 }
 
 void TestSettingsDetails::fontPickerKeepsTheRecordsFont_data()
@@ -171,7 +172,8 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont_data()
         {"default", recordFont("Times New Roman CE", 58, false, false, clWindowText)},
         {"Arial CE bold italic 20", recordFont("Arial CE", 20, true, true, 0x00123456)},
         {"MS Sans Serif 9", recordFont("MS Sans Serif", 9, false, false, 0x000000FF)},
-        {"installed Liberation Mono 14", recordFont("Liberation Mono", 14, false, true, clWindowText)},
+        {"installed Liberation Mono 14",
+         recordFont("Liberation Mono", 14, false, true, clWindowText)},
     };
     for (const auto &[name, record] : fonts) {
         QTest::addRow("%s, unchanged", name) << record << Change::None;
@@ -219,8 +221,9 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
     // The keyboard starts in the list of families.
     auto *families = qobject_cast<QListView *>(QApplication::focusWidget());
     QVERIFY(families);
-    QVERIFY(!families->model()->match(families->model()->index(0, 0), Qt::DisplayRole, installed,
-                                      1, Qt::MatchExactly)
+    QVERIFY(!families->model()
+                 ->match(families->model()->index(0, 0), Qt::DisplayRole, installed, 1,
+                         Qt::MatchExactly)
                  .isEmpty());
     // The dialog's lists of styles and of sizes (numbers); not the list of
     // a drop-down inside it.
@@ -256,10 +259,10 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
                 other = family;
         }
         QVERIFY(!other.isEmpty());
-        families->setCurrentIndex(families->model()->match(families->model()->index(0, 0),
-                                                           Qt::DisplayRole, other, 1,
-                                                           Qt::MatchExactly)
-                                      .first());
+        families->setCurrentIndex(
+            families->model()
+                ->match(families->model()->index(0, 0), Qt::DisplayRole, other, 1, Qt::MatchExactly)
+                .first());
         QCOMPARE(dialog->currentFont().family(), other);
         break;
     case Change::Size:
@@ -344,11 +347,11 @@ void TestSettingsDetails::fontPickerNamesStylesInCzech()
     QFETCH(QString, family);
     if (!QFontDatabase::hasFamily(family))
         QSKIP(qPrintable(family + QStringLiteral(" is not installed")));
-    const QHash<QString, QString> czech{{QStringLiteral("Regular"), QStringLiteral("Obyčejné")},
-                                        {QStringLiteral("Bold"), QStringLiteral("Tučné")},
-                                        {QStringLiteral("Italic"), QStringLiteral("Kurzíva")},
-                                        {QStringLiteral("Bold Italic"),
-                                         QStringLiteral("Tučná kurzíva")}};
+    const QHash<QString, QString> czech{
+        {QStringLiteral("Regular"), QStringLiteral("Obyčejné")},
+        {QStringLiteral("Bold"), QStringLiteral("Tučné")},
+        {QStringLiteral("Italic"), QStringLiteral("Kurzíva")},
+        {QStringLiteral("Bold Italic"), QStringLiteral("Tučná kurzíva")}};
     const QStringList own = QFontDatabase::styles(family);
     FontPicker picker(SetupFontToFont(recordFont(qPrintable(family), 12, false, false, 0)));
     picker.show();

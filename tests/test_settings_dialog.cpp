@@ -122,32 +122,25 @@ void TestSettingsDialog::firstPaintAppliesTheRecord()
 void TestSettingsDialog::correctionWithoutControlsIsTheOneThroughThem_data()
 {
     QTest::addColumn<std::function<void(TSetup &)>>("change");
-    QTest::newRow("ranges reversed") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.FirstMin = 20, s.FirstMax = 5, s.SecondMin = 9, s.SecondMax = -3;
-    });
+    QTest::newRow("ranges reversed") << std::function<void(TSetup &)>(
+        [](TSetup &s) { s.FirstMin = 20, s.FirstMax = 5, s.SecondMin = 9, s.SecondMax = -3; });
     QTest::newRow("beyond the bounds") << std::function<void(TSetup &)>([](TSetup &s) {
         s.ProblemCount = 0, s.FirstMin = -50000, s.FirstMax = 99999;
         s.SecondMin = std::numeric_limits<std::int32_t>::min();
         s.SecondMax = std::numeric_limits<std::int32_t>::max();
     });
-    QTest::newRow("too many problems") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.ProblemCount = 20000;
-    });
-    QTest::newRow("division by 0 … 0 only") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.UseAdd = 0, s.UseDiv = 1, s.SecondMin = 0, s.SecondMax = 0;
-    });
-    QTest::newRow("division by 5 … 0") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.UseDiv = 1, s.SecondMin = 5, s.SecondMax = 0;
-    });
-    QTest::newRow("Roman numerals below 1") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.UseRoman = 1, s.FirstMin = -10, s.FirstMax = 0;
-    });
-    QTest::newRow("flags other than 1") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.UseSub = 2, s.UseMul = 255, s.UseWords = 7;
-    });
-    QTest::newRow("nothing chosen") << std::function<void(TSetup &)>([](TSetup &s) {
-        s.UseAdd = s.UseSub = s.UseMul = s.UseDiv = s.UseRoman = s.UseWords = 0;
-    });
+    QTest::newRow("too many problems")
+        << std::function<void(TSetup &)>([](TSetup &s) { s.ProblemCount = 20000; });
+    QTest::newRow("division by 0 … 0 only") << std::function<void(TSetup &)>(
+        [](TSetup &s) { s.UseAdd = 0, s.UseDiv = 1, s.SecondMin = 0, s.SecondMax = 0; });
+    QTest::newRow("division by 5 … 0") << std::function<void(TSetup &)>(
+        [](TSetup &s) { s.UseDiv = 1, s.SecondMin = 5, s.SecondMax = 0; });
+    QTest::newRow("Roman numerals below 1") << std::function<void(TSetup &)>(
+        [](TSetup &s) { s.UseRoman = 1, s.FirstMin = -10, s.FirstMax = 0; });
+    QTest::newRow("flags other than 1") << std::function<void(TSetup &)>(
+        [](TSetup &s) { s.UseSub = 2, s.UseMul = 255, s.UseWords = 7; });
+    QTest::newRow("nothing chosen") << std::function<void(TSetup &)>(
+        [](TSetup &s) { s.UseAdd = s.UseSub = s.UseMul = s.UseDiv = s.UseRoman = s.UseWords = 0; });
 }
 
 // The first paint corrects the record before the dialog has controls; the
@@ -320,15 +313,22 @@ void TestSettingsDialog::numberFieldInput_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("read");
-    QTest::newRow("digits") << "123" << "123" << 123;
-    QTest::newRow("letters refused") << "1a2b" << "12" << 12;
-    QTest::newRow("plus sign") << "+7" << "+7" << 7;
-    QTest::newRow("lone sign") << "-" << "-" << -44500;
-    QTest::newRow("decimal separator") << "1.5" << "1.5" << -44500;
-    QTest::newRow("beyond the bound") << "99999" << "99999" << 44500;
-    QTest::newRow("far beyond 64 bits") << "999999999999999999999999" << "999999999999999999999999"
-                                        << 44500;
-    QTest::newRow("negative beyond") << "-50000" << "-50000" << -44500;
+    QTest::newRow("digits") << "123"
+                            << "123" << 123;
+    QTest::newRow("letters refused") << "1a2b"
+                                     << "12" << 12;
+    QTest::newRow("plus sign") << "+7"
+                               << "+7" << 7;
+    QTest::newRow("lone sign") << "-"
+                               << "-" << -44500;
+    QTest::newRow("decimal separator") << "1.5"
+                                       << "1.5" << -44500;
+    QTest::newRow("beyond the bound") << "99999"
+                                      << "99999" << 44500;
+    QTest::newRow("far beyond 64 bits") << "999999999999999999999999"
+                                        << "999999999999999999999999" << 44500;
+    QTest::newRow("negative beyond") << "-50000"
+                                     << "-50000" << -44500;
 }
 
 void TestSettingsDialog::numberFieldInput()
@@ -380,17 +380,26 @@ void TestSettingsDialog::numberFieldStepsFromWhatItShows_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("beyond the maximum, Up") << "SpinEdit1" << "99999" << Step::Up << "44500";
-    QTest::newRow("beyond the maximum, Down") << "SpinEdit1" << "99999" << Step::Down << "44500";
-    QTest::newRow("beyond the minimum, Down") << "SpinEdit3" << "-50000" << Step::Down << "-44500";
-    QTest::newRow("emptied count, Down") << "SpinEdit5" << "" << Step::Down << "1";
-    QTest::newRow("emptied count, Up") << "SpinEdit5" << "" << Step::Up << "2";
-    QTest::newRow("count beyond, PageUp") << "SpinEdit5" << "20000" << Step::PageUp << "10000";
-    QTest::newRow("near the bound, PageDown") << "SpinEdit2" << "44505" << Step::PageDown
-                                              << "44495";
-    QTest::newRow("beyond, wheel up") << "SpinEdit4" << "99999" << Step::WheelUp << "44500";
-    QTest::newRow("lone sign, wheel down") << "SpinEdit4" << "-" << Step::WheelDown << "-44500";
-    QTest::newRow("in range, Up") << "SpinEdit1" << "-7" << Step::Up << "-6";
+    QTest::newRow("beyond the maximum, Up") << "SpinEdit1"
+                                            << "99999" << Step::Up << "44500";
+    QTest::newRow("beyond the maximum, Down") << "SpinEdit1"
+                                              << "99999" << Step::Down << "44500";
+    QTest::newRow("beyond the minimum, Down") << "SpinEdit3"
+                                              << "-50000" << Step::Down << "-44500";
+    QTest::newRow("emptied count, Down") << "SpinEdit5"
+                                         << "" << Step::Down << "1";
+    QTest::newRow("emptied count, Up") << "SpinEdit5"
+                                       << "" << Step::Up << "2";
+    QTest::newRow("count beyond, PageUp") << "SpinEdit5"
+                                          << "20000" << Step::PageUp << "10000";
+    QTest::newRow("near the bound, PageDown") << "SpinEdit2"
+                                              << "44505" << Step::PageDown << "44495";
+    QTest::newRow("beyond, wheel up") << "SpinEdit4"
+                                      << "99999" << Step::WheelUp << "44500";
+    QTest::newRow("lone sign, wheel down") << "SpinEdit4"
+                                           << "-" << Step::WheelDown << "-44500";
+    QTest::newRow("in range, Up") << "SpinEdit1"
+                                  << "-7" << Step::Up << "-6";
 }
 
 void TestSettingsDialog::numberFieldStepsFromWhatItShows()
@@ -417,8 +426,9 @@ void TestSettingsDialog::numberFieldStepsFromWhatItShows()
     case Step::WheelUp:
     case Step::WheelDown: {
         const QPoint at = f->rect().center();
-        QWheelEvent wheel(at, f->mapToGlobal(at), QPoint(), QPoint(0, step == Step::WheelUp ? 120 : -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, f->mapToGlobal(at), QPoint(),
+                          QPoint(0, step == Step::WheelUp ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(f, &wheel);
         break;
     }

@@ -12,15 +12,15 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 #include <cerrno>
-#include <fcntl.h>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
 #include <sys/file.h>
@@ -49,7 +49,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
-QString storeFile(const QString &layer) { return layer + QStringLiteral("/KORVEL company/Raruz.ini"); }
+QString storeFile(const QString &layer)
+{
+    return layer + QStringLiteral("/KORVEL company/Raruz.ini");
+}
 
 // Writes a layer of the store as a person would, text and all.
 void writeStore(const QString &layer, const QByteArray &lines)
@@ -127,12 +130,11 @@ void runAsUser(const char *user, const QString &command)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QString::fromLatin1(user),
-                                         QStringLiteral("--"), QStringLiteral("sh"),
-                                         QStringLiteral("-c"), command});
+    p.start(QStringLiteral("runuser"),
+            {QStringLiteral("-u"), QString::fromLatin1(user), QStringLiteral("--"),
+             QStringLiteral("sh"), QStringLiteral("-c"), command});
     QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
-             p.readAll().constData());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
 }
 
 uid_t uidOf(const char *user)
@@ -149,7 +151,7 @@ gid_t gidOf(const char *user)
 
 struct stat statOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st = {};
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st;
 }
@@ -180,7 +182,8 @@ std::unique_ptr<QProcess> startAgain(const QString &folders, const QString &task
     args << more << runnableCopy() << test;
     if (isRoot())
         args = QStringList{QStringLiteral("-u"), QString::fromLatin1(user), QStringLiteral("--"),
-                           QStringLiteral("env")} + args;
+                           QStringLiteral("env")} +
+               args;
     auto child = std::make_unique<QProcess>();
     child->setProcessChannelMode(QProcess::MergedChannels);
     child->start(isRoot() ? QStringLiteral("runuser") : QStringLiteral("env"), args);
@@ -370,8 +373,7 @@ void TestSettingsFile::storageFolderIsPreferred()
     QFETCH(bool, finalSlash);
     const QString data = folders->path(QStringLiteral("Data"));
     QDir().mkpath(data + QStringLiteral("/Default"));
-    writeStore(folders->machineWide(),
-               "OdklDir=" + (data + (finalSlash ? "/" : "")).toUtf8());
+    writeStore(folders->machineWide(), "OdklDir=" + (data + (finalSlash ? "/" : "")).toUtf8());
     start();
     exit();
     const QString file = data + QStringLiteral("/Default/Kalko.ini");
@@ -464,10 +466,10 @@ void TestSettingsFile::listTypedValueIsNoString()
 void TestSettingsFile::interruptedSaves_data()
 {
     QTest::addColumn<bool>("folderWritable");
-    QTest::addColumn<int>("limit");          // the file-size limit in bytes, none when 0
-    QTest::addColumn<QString>("fault");      // the call of the shim that fails with EIO
+    QTest::addColumn<int>("limit");     // the file-size limit in bytes, none when 0
+    QTest::addColumn<QString>("fault"); // the call of the shim that fails with EIO
     QTest::addColumn<QStringList>("errors");
-    QTest::addColumn<QString>("outcome");    // what the file holds: the old or new record, or both
+    QTest::addColumn<QString>("outcome"); // what the file holds: the old or new record, or both
     const QStringList full{QStringLiteral("Disk full.")};
     QTest::newRow("a copy beside the file") << true << 100 << "" << full << "old";
     QTest::newRow("in place, the folder refusing a copy") << false << 100 << "" << full << "mixed";
@@ -480,7 +482,8 @@ void TestSettingsFile::interruptedSaves_data()
         << true << 0 << "sync" << QStringList{QStringLiteral("I/O error 5.")} << "old";
     // The whole record is written before the cut, so nothing failed that
     // the next start would notice.
-    QTest::newRow("in place, the cut failing") << false << 0 << "truncate" << QStringList() << "new";
+    QTest::newRow("in place, the cut failing")
+        << false << 0 << "truncate" << QStringList() << "new";
 }
 
 void TestSettingsFile::interruptedSaves()
@@ -502,8 +505,8 @@ void TestSettingsFile::interruptedSaves()
             {QStringLiteral("LD_PRELOAD=") + shim, QStringLiteral("KALKO_FAIL_CALL=") + fault,
              QStringLiteral("KALKO_CALL_LOG=") + log,
              // The shim comes before the sanitizers' runtime.
-             QStringLiteral("ASAN_OPTIONS=") + sanitizer +
-                 (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0")});
+             QStringLiteral("ASAN_OPTIONS=") + sanitizer + (sanitizer.isEmpty() ? "" : ":") +
+                 QStringLiteral("verify_asan_link_order=0")});
         QVERIFY2(failure.isEmpty(), failure.constData());
         return;
     }
@@ -537,9 +540,10 @@ void TestSettingsFile::interruptedSaves()
     QCOMPARE(seam->errors, errors);
     // The old record stays whole, or the new one went over it in place and
     // the file was never cut short.
-    const QByteArray expected = outcome == QLatin1String("old")   ? old
-                                : outcome == QLatin1String("new") ? fresh
-                                                                  : fresh.left(limit) + old.mid(limit);
+    const QByteArray expected = outcome == QLatin1String("old") ? old
+                                : outcome == QLatin1String("new")
+                                    ? fresh
+                                    : fresh.left(limit) + old.mid(limit);
     QCOMPARE(readAll(file), expected);
     QCOMPARE(filesIn(place), QStringList{QStringLiteral("Kalko.ini")});
     if (folderWritable) {
@@ -688,14 +692,18 @@ void TestSettingsFile::plantedDefaultFolder_data()
     QTest::addColumn<QString>("folderOwner"); // who made Default/ in the shared folder
     QTest::addColumn<QString>("plant");       // what the other user put in it
     QTest::addColumn<bool>("stored");         // the user's store names Default/Kalko.ini already
-    QTest::newRow("another user's folder, a link") << "daemon" << "link" << false;
-    QTest::newRow("another user's folder, a FIFO") << "daemon" << "fifo" << false;
-    QTest::newRow("root's open folder, another user's link") << "root" << "link" << false;
-    QTest::newRow("root's open folder, another user's FIFO") << "root" << "fifo" << false;
+    QTest::newRow("another user's folder, a link") << "daemon"
+                                                   << "link" << false;
+    QTest::newRow("another user's folder, a FIFO") << "daemon"
+                                                   << "fifo" << false;
+    QTest::newRow("root's open folder, another user's link") << "root"
+                                                             << "link" << false;
+    QTest::newRow("root's open folder, another user's FIFO") << "root"
+                                                             << "fifo" << false;
     // A path stored in a folder the user owned holds for every later start
     // from any folder: it is checked again each time.
-    QTest::newRow("another user's folder, a record, the relative path stored")
-        << "daemon" << "record" << true;
+    QTest::newRow("another user's folder, a record, the relative path stored") << "daemon"
+                                                                               << "record" << true;
 }
 
 void TestSettingsFile::plantedDefaultFolder()
@@ -730,10 +738,12 @@ void TestSettingsFile::plantedDefaultFolder()
                                  ? QStringLiteral("mkfifo -m 0666 '%1'").arg(planted)
                                  : QStringLiteral("true");
         if (folderOwner == QLatin1String("daemon")) {
-            runAsUser("daemon", QStringLiteral("mkdir -m 0755 '%1/Default' && %2").arg(shared, make));
+            runAsUser("daemon",
+                      QStringLiteral("mkdir -m 0755 '%1/Default' && %2").arg(shared, make));
         } else {
             QDir().mkpath(shared + QStringLiteral("/Default"));
-            QVERIFY(::chmod(QFile::encodeName(shared + QStringLiteral("/Default")).constData(), 0777) == 0);
+            QVERIFY(::chmod(QFile::encodeName(shared + QStringLiteral("/Default")).constData(),
+                            0777) == 0);
             runAsUser("daemon", make);
         }
         if (plant == QLatin1String("record")) {
@@ -843,7 +853,7 @@ void TestSettingsFile::hostileRecordsAreCorrectedAtTheFirstPaint_data()
     QByteArray wild(132, '\x7F');
     wild[36 + 9] = char(255); // name length of the label font
     wild[80 + 9] = char(255);
-    wild[130] = char(200);    // OpLast
+    wild[130] = char(200); // OpLast
     for (int i = 124; i < 130; ++i)
         wild[i] = char(9 + i); // unknown codes
     QTest::newRow("name length 255, unknown codes") << wild;
@@ -879,18 +889,18 @@ void TestSettingsFile::hostileRecordsAreCorrectedAtTheFirstPaint()
     QVERIFY(seam->errors.isEmpty());
 }
 
-
 // Hands the test's folders to the user a new run works as: the home, the
 // configuration and state folders become theirs, the rest stays root's.
 void TestSettingsFile::shareFolders()
 {
     if (!isRoot())
         return;
-    QVERIFY(QFile::setPermissions(folders->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                       QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                       QFileDevice::ExeOther));
-    for (const QString &own : {folders->home(), folders->perUser(), folders->state(), folders->cache()})
+    QVERIFY(QFile::setPermissions(
+        folders->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                             QFileDevice::ReadOther | QFileDevice::ExeOther));
+    for (const QString &own :
+         {folders->home(), folders->perUser(), folders->state(), folders->cache()})
         give(own, "nobody");
 }
 
@@ -906,14 +916,14 @@ void TestSettingsFile::lockAway(const QString &path)
 void TestSettingsFile::machineSetups_data()
 {
     // "@" stands for the test's folder.
-    QTest::addColumn<QByteArray>("machineWide");  // the machine-wide file, none when empty
-    QTest::addColumn<bool>("secondEntry");        // it lies in the second XDG_CONFIG_DIRS entry
-    QTest::addColumn<bool>("machineWritable");    // the user owns it and its folder
-    QTest::addColumn<QByteArray>("perUser");      // what the per-user layer holds, none when empty
-    QTest::addColumn<bool>("userWritable");       // the per-user layer can be written
-    QTest::addColumn<int>("startsWith");          // the problems the first start reads
-    QTest::addColumn<QString>("recordAt");        // where the record must land, nowhere when empty
-    QTest::addColumn<QString>("storedIn");        // the layer that must hold its path
+    QTest::addColumn<QByteArray>("machineWide"); // the machine-wide file, none when empty
+    QTest::addColumn<bool>("secondEntry");       // it lies in the second XDG_CONFIG_DIRS entry
+    QTest::addColumn<bool>("machineWritable");   // the user owns it and its folder
+    QTest::addColumn<QByteArray>("perUser");     // what the per-user layer holds, none when empty
+    QTest::addColumn<bool>("userWritable");      // the per-user layer can be written
+    QTest::addColumn<int>("startsWith");         // the problems the first start reads
+    QTest::addColumn<QString>("recordAt");       // where the record must land, nowhere when empty
+    QTest::addColumn<QString>("storedIn");       // the layer that must hold its path
     QTest::addColumn<QStringList>("errors");
 
     const QByteArray odkl = "OdklDir=@/data";
@@ -924,15 +934,18 @@ void TestSettingsFile::machineSetups_data()
         << odkl << false << false << none << true << 10 << inDefault << "per-user" << QStringList();
     QTest::newRow("machine-wide file unwritable, KalkoIni names a shared file")
         << odkl + "\nKalkoIni=@/shared/Kalko.ini" << false << false << none << true << 5
-        << "shared/Kalko.ini" << "per-user" << QStringList();
+        << "shared/Kalko.ini"
+        << "per-user" << QStringList();
     QTest::newRow("machine-wide file writable by its owner")
-        << odkl << false << true << none << true << 10 << inDefault << "machine-wide" << QStringList();
+        << odkl << false << true << none << true << 10 << inDefault << "machine-wide"
+        << QStringList();
     QTest::newRow("machine-wide file in the second entry")
         << odkl << true << false << none << true << 10 << inDefault << "per-user" << QStringList();
     QTest::newRow("machine-wide file in the second entry, writable")
-        << odkl << true << true << none << true << 10 << inDefault << "machine-wide" << QStringList();
-    QTest::newRow("nothing machine-wide")
-        << QByteArray() << false << false << none << true << 10 << inState << "per-user" << QStringList();
+        << odkl << true << true << none << true << 10 << inDefault << "machine-wide"
+        << QStringList();
+    QTest::newRow("nothing machine-wide") << QByteArray() << false << false << none << true << 10
+                                          << inState << "per-user" << QStringList();
     QTest::newRow("neither layer writable")
         << odkl << false << false << none << false << 10 << QString() << QString()
         << QStringList{QStringLiteral("Failed to set data for 'KalkoIni'")};
@@ -941,10 +954,12 @@ void TestSettingsFile::machineSetups_data()
     const QByteArray mine = "KalkoIni=@/home/Kalko.ini";
     QTest::newRow("the layers differ, the machine-wide one read-only naming a missing file")
         << odkl + "\nKalkoIni=@/missing/Kalko.ini" << false << false << mine << true << 23
-        << "home/Kalko.ini" << "per-user" << QStringList();
+        << "home/Kalko.ini"
+        << "per-user" << QStringList();
     QTest::newRow("the layers differ, the machine-wide one writable naming a shared file")
         << odkl + "\nKalkoIni=@/shared/Kalko.ini" << false << true << mine << true << 23
-        << "home/Kalko.ini" << "machine-wide" << QStringList();
+        << "home/Kalko.ini"
+        << "machine-wide" << QStringList();
 }
 
 void TestSettingsFile::machineSetups()
@@ -966,8 +981,9 @@ void TestSettingsFile::machineSetups()
     const QString second = folders->path(QStringLiteral("etc-xdg-2"));
     const QString layer = secondEntry ? second : first;
     qputenv("XDG_CONFIG_DIRS", (first + QLatin1Char(':') + second).toUtf8());
-    const QStringList places{QStringLiteral("data/Default/Kalko.ini"), QStringLiteral("shared/Kalko.ini"),
-                             QStringLiteral("state/kalko/Kalko.ini"), QStringLiteral("home/Kalko.ini")};
+    const QStringList places{
+        QStringLiteral("data/Default/Kalko.ini"), QStringLiteral("shared/Kalko.ini"),
+        QStringLiteral("state/kalko/Kalko.ini"), QStringLiteral("home/Kalko.ini")};
     const QString sharedOld = QStringLiteral("shared/Kalko.ini");
 
     if (phase().isEmpty()) {
@@ -975,7 +991,9 @@ void TestSettingsFile::machineSetups()
         shareFolders();
         QDir().mkpath(second);
         QDir().mkpath(folders->path(QStringLiteral("data/Default")));
-        QVERIFY(::chmod(QFile::encodeName(folders->path(QStringLiteral("data/Default"))).constData(), 0777) == 0);
+        QVERIFY(
+            ::chmod(QFile::encodeName(folders->path(QStringLiteral("data/Default"))).constData(),
+                    0777) == 0);
         TSetup old{};
         old.ProblemCount = 5;
         writeFile(folders->path(sharedOld), bytesOf(old));
@@ -1051,13 +1069,15 @@ void TestSettingsFile::sharedDefaultFolder_data()
     QTest::addColumn<bool>("ofGroup");   // Default/ belongs to the second user's group
     QTest::addColumn<int>("fileMode");   // the mode the new file must have
     QTest::newRow("sticky folder for everyone, a pupil first")
-        << "nobody" << "daemon" << 01777 << false << 0666;
-    QTest::newRow("sticky folder for everyone, root first")
-        << "root" << "nobody" << 01777 << false << 0666;
+        << "nobody"
+        << "daemon" << 01777 << false << 0666;
+    QTest::newRow("sticky folder for everyone, root first") << "root"
+                                                            << "nobody" << 01777 << false << 0666;
     // A copy renamed over the file here would make it the second user's.
-    QTest::newRow("open folder without the sticky bit")
-        << "nobody" << "daemon" << 0777 << false << 0666;
-    QTest::newRow("folder of the pupils' group") << "root" << "nobody" << 0775 << true << 0664;
+    QTest::newRow("open folder without the sticky bit") << "nobody"
+                                                        << "daemon" << 0777 << false << 0666;
+    QTest::newRow("folder of the pupils' group") << "root"
+                                                 << "nobody" << 0775 << true << 0664;
 }
 
 void TestSettingsFile::sharedDefaultFolder()
@@ -1185,15 +1205,19 @@ void TestSettingsFile::plantedLocks()
         if (!isRoot())
             QSKIP("Another user's files can only be made by root");
         shareFolders();
-        writeStore(folders->machineWide(), "OdklDir=" + folders->path(QStringLiteral("srv")).toUtf8());
+        writeStore(folders->machineWide(),
+                   "OdklDir=" + folders->path(QStringLiteral("srv")).toUtf8());
         QDir().mkpath(shared);
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
         QVERIFY(::chmod(QFile::encodeName(layer).constData(), 01777) == 0);
-        QVERIFY(::chmod(QFile::encodeName(storeFile(folders->machineWide())).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(storeFile(folders->machineWide())).constData(), 0666) ==
+                0);
         runAsUser("daemon", plant == QLatin1String("fifo")
                                 ? QStringLiteral("mkfifo -m 0666 '%1'").arg(lock)
                                 : QStringLiteral("printf '%1' > '%2' && touch -d '2020-01-01' '%2'")
-                                      .arg(QString::fromLatin1(DeadLock).replace(QLatin1Char('\n'), QStringLiteral("\\n")), lock));
+                                      .arg(QString::fromLatin1(DeadLock).replace(
+                                               QLatin1Char('\n'), QStringLiteral("\\n")),
+                                           lock));
         const QByteArray failure = runAgain(folders->path(), QStringLiteral("exit"));
         QVERIFY2(failure.isEmpty(), failure.constData());
         QCOMPARE(statOf(lock).st_uid, uidOf("daemon")); // left alone
@@ -1218,29 +1242,34 @@ void TestSettingsFile::plantedLocks()
 
 void TestSettingsFile::sharedStores_data()
 {
-    QTest::addColumn<QString>("victim"); // who runs the program
-    QTest::addColumn<QString>("setup");  // what the other user, daemon, made
-    QTest::addColumn<bool>("ownStore");  // the victim's own layer names their record
-    QTest::addColumn<int>("startsWith"); // the problems the first start reads
+    QTest::addColumn<QString>("victim");   // who runs the program
+    QTest::addColumn<QString>("setup");    // what the other user, daemon, made
+    QTest::addColumn<bool>("ownStore");    // the victim's own layer names their record
+    QTest::addColumn<int>("startsWith");   // the problems the first start reads
     QTest::addColumn<QString>("recordAt"); // where the record lands, nowhere when empty
     const QString own = QStringLiteral("home/mine.ini");
     const QString state = QStringLiteral("state/kalko/Kalko.ini");
-    QTest::newRow("an open store names the pupil's file")
-        << "nobody" << "open store" << false << 10 << state;
-    QTest::newRow("an open store names root's file")
-        << "root" << "open store" << false << 10 << state;
-    QTest::newRow("the store a link to the pupil's file")
-        << "nobody" << "linked store" << false << 10 << state;
+    QTest::newRow("an open store names the pupil's file") << "nobody"
+                                                          << "open store" << false << 10 << state;
+    QTest::newRow("an open store names root's file") << "root"
+                                                     << "open store" << false << 10 << state;
+    QTest::newRow("the store a link to the pupil's file") << "nobody"
+                                                          << "linked store" << false << 10 << state;
     QTest::newRow("the store's folder a link to the pupil's own")
-        << "nobody" << "linked folder" << true << 23 << own;
+        << "nobody"
+        << "linked folder" << true << 23 << own;
     QTest::newRow("a sparse 1 GiB store before the administrator's")
-        << "nobody" << "huge store" << false << 23 << own;
+        << "nobody"
+        << "huge store" << false << 23 << own;
     QTest::newRow("a store of many sections before the administrator's, root")
-        << "root" << "many sections" << false << 23 << own;
-    QTest::newRow("another user's state folder") << "nobody" << "foreign state" << false << 10 << "";
-    QTest::newRow("an empty lock of a killed save") << "nobody" << "empty lock" << true << 23 << own;
-    QTest::newRow("a lock and its .rmlock of a killed save")
-        << "nobody" << "rmlock" << true << 23 << own;
+        << "root"
+        << "many sections" << false << 23 << own;
+    QTest::newRow("another user's state folder") << "nobody"
+                                                 << "foreign state" << false << 10 << "";
+    QTest::newRow("an empty lock of a killed save") << "nobody"
+                                                    << "empty lock" << true << 23 << own;
+    QTest::newRow("a lock and its .rmlock of a killed save") << "nobody"
+                                                             << "rmlock" << true << 23 << own;
 }
 
 void TestSettingsFile::sharedStores()
@@ -1255,8 +1284,9 @@ void TestSettingsFile::sharedStores()
     qputenv("XDG_CONFIG_DIRS", (first + QLatin1Char(':') + second).toUtf8());
     const QString layer = first + QStringLiteral("/KORVEL company");
     const QString userLayer = folders->perUser() + QStringLiteral("/KORVEL company");
-    const QString secret = victim == QLatin1String("root") ? folders->path(QStringLiteral("root-only.conf"))
-                                                           : folders->home() + QStringLiteral("/secret.txt");
+    const QString secret = victim == QLatin1String("root")
+                               ? folders->path(QStringLiteral("root-only.conf"))
+                               : folders->home() + QStringLiteral("/secret.txt");
     const QString mine = folders->path(QStringLiteral("home/mine.ini"));
     const QString theirs = folders->path(QStringLiteral("theirs.ini"));
     const QByteArray secretBytes = QByteArray("Heslo k poště: ").repeated(20).left(307);
@@ -1304,7 +1334,8 @@ void TestSettingsFile::sharedStores()
             open(first);
             const QString more = setup == QLatin1String("huge store")
                                      ? QStringLiteral("truncate -s 1G '%1'")
-                                     : QStringLiteral("seq 1 200000 | sed 's/.*/[s&]\\nk=1/' >> '%1'");
+                                     : QStringLiteral(
+                                           "seq 1 200000 | sed 's/.*/[s&]\\nk=1/' >> '%1'");
             runAsUser("daemon", QStringLiteral("mkdir '%1' && %2 && %3")
                                     .arg(layer, header.arg(theirs, storeFile(first)),
                                          more.arg(storeFile(first))));
@@ -1363,7 +1394,8 @@ void TestSettingsFile::sharedStores()
         QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, QString());
     } else {
         QCOMPARE(readAll(folders->path(recordAt)), saved);
-        QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value, folders->path(recordAt));
+        QCOMPARE(SettingsStore::readString(QStringLiteral("KalkoIni")).value,
+                 folders->path(recordAt));
     }
     if (ownStore)
         QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), mine);
@@ -1399,8 +1431,8 @@ void TestSettingsFile::openRegularFile()
     ::alarm(10); // a blocking open ends the test here
     const OpenedFile f = OpenRegularFile(path, flags);
     ::alarm(0);
-    const QString got = f.fd >= 0 ? QStringLiteral("opened")
-                        : f.refused ? QStringLiteral("refused")
+    const QString got = f.fd >= 0          ? QStringLiteral("opened")
+                        : f.refused        ? QStringLiteral("refused")
                         : f.error == ENXIO ? QStringLiteral("ENXIO")
                                            : QString::number(f.error);
     QCOMPARE(got, outcome);

@@ -64,18 +64,17 @@ void TestSetup::buildOps_data()
     QTest::addColumn<QByteArray>("flags"); // add, sub, mul, div, roman, words
     QTest::addColumn<QByteArray>("ops");
     QTest::addColumn<int>("opLast");
-    QTest::newRow("addition only") << QByteArray("\1\0\0\0\0\0", 6)
-                                   << QByteArray("\0\4\4\4\4\4", 6) << 0;
-    QTest::newRow("all six") << QByteArray("\1\1\1\1\1\1", 6) << QByteArray("\0\1\2\3\5\6", 6)
-                             << 5;
-    QTest::newRow("all but division") << QByteArray("\1\1\1\0\1\1", 6)
-                                      << QByteArray("\0\1\2\5\6\4", 6) << 4;
-    QTest::newRow("words only") << QByteArray("\0\0\0\0\0\1", 6)
-                                << QByteArray("\6\4\4\4\4\4", 6) << 0;
-    QTest::newRow("five, no words") << QByteArray("\1\1\1\1\1\0", 6)
-                                    << QByteArray("\0\1\2\3\5\4", 6) << 4;
-    QTest::newRow("flag byte 2 counts as set") << QByteArray("\0\2\0\0\2\0", 6)
-                                               << QByteArray("\1\5\4\4\4\4", 6) << 1;
+    QTest::newRow("addition only")
+        << QByteArray("\1\0\0\0\0\0", 6) << QByteArray("\0\4\4\4\4\4", 6) << 0;
+    QTest::newRow("all six") << QByteArray("\1\1\1\1\1\1", 6) << QByteArray("\0\1\2\3\5\6", 6) << 5;
+    QTest::newRow("all but division")
+        << QByteArray("\1\1\1\0\1\1", 6) << QByteArray("\0\1\2\5\6\4", 6) << 4;
+    QTest::newRow("words only") << QByteArray("\0\0\0\0\0\1", 6) << QByteArray("\6\4\4\4\4\4", 6)
+                                << 0;
+    QTest::newRow("five, no words")
+        << QByteArray("\1\1\1\1\1\0", 6) << QByteArray("\0\1\2\3\5\4", 6) << 4;
+    QTest::newRow("flag byte 2 counts as set")
+        << QByteArray("\0\2\0\0\2\0", 6) << QByteArray("\1\5\4\4\4\4", 6) << 1;
 }
 
 void TestSetup::buildOps()
@@ -123,7 +122,7 @@ void TestSetup::fontDescriptionRoundTrip()
 void TestSetup::oversizedFontIsReduced()
 {
     TFont f;
-    f.font = QFont(QString(31, QLatin1Char('A')) );
+    f.font = QFont(QString(31, QLatin1Char('A')));
     f.font.setPointSize(300);
     const TSetupFont d = FontToSetupFont(f);
     QCOMPARE(int(d.Size), 44);
@@ -168,7 +167,8 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("Times New Roman CE") << QStringLiteral("Times New Roman CE") << false << false << true;
+    QTest::newRow("Times New Roman CE")
+        << QStringLiteral("Times New Roman CE") << false << false << true;
     QTest::newRow("bold") << QStringLiteral("Times New Roman CE") << true << false << true;
     QTest::newRow("bold italic") << QStringLiteral("Times New Roman CE") << true << true << true;
     QTest::newRow("Arial CE") << QStringLiteral("Arial CE") << false << false << true;
@@ -242,8 +242,9 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace()
         const auto piece = characters.mid(at, 64);
         const QString text = QString::fromUcs4(piece.constData(), piece.size());
         const QImage expected = drawn(designed, text);
-        QVERIFY2(drawn(shown, text) == expected,
-                 qPrintable(QStringLiteral("U+%1").arg(uint(piece.first()), 4, 16, QLatin1Char('0'))));
+        QVERIFY2(
+            drawn(shown, text) == expected,
+            qPrintable(QStringLiteral("U+%1").arg(uint(piece.first()), 4, 16, QLatin1Char('0'))));
         for (char32_t c : piece)
             fromFallbacks += !faceOnly.inFontUcs4(c);
     }

@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "settings/setup.h"
 
+#include "app/main_window.h"
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -13,7 +14,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "app/main_window.h"
 
 void FakeSeam::printToPdf(const QString &file)
 {
@@ -98,8 +98,7 @@ void ResetProgramState()
 void UseWidestRecord(int problemCount)
 {
     Setup.ProblemCount = problemCount;
-    Setup.UseAdd = Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman =
-        Setup.UseWords = 1;
+    Setup.UseAdd = Setup.UseSub = Setup.UseMul = Setup.UseDiv = Setup.UseRoman = Setup.UseWords = 1;
     Setup.FirstMin = Setup.SecondMin = -44500;
     Setup.FirstMax = Setup.SecondMax = 44500;
     BuildOps();

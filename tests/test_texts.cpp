@@ -98,7 +98,8 @@ void TestTexts::prescribedTexts_data()
         {"settings", "GroupBox8", "title", " Ukázky "},
         {"settings", "Label6", "text", "Takhle nějak to bude"},
         {"settings", "Label7", "text", "vypadat v na ploše."},
-        {"settings", "Memo1", "plainText", "Zde je ukáka toho, \njak to asi bude \nvypadat v okně."},
+        {"settings", "Memo1", "plainText",
+         "Zde je ukáka toho, \njak to asi bude \nvypadat v okně."},
         {"settings", "Button5", "text", "OK"},
         {"settings", "Button6", "text", "Storno"},
         {"about", "AboutBox", "windowTitle", "O programu..."},
@@ -131,9 +132,10 @@ void TestTexts::prescribedTexts()
     } else if (window == QLatin1String("settings")) {
         fx->form->NSClick();
     }
-    QWidget *top = window == QLatin1String("main")       ? static_cast<QWidget *>(fx->form)
-                   : window == QLatin1String("settings") ? static_cast<QWidget *>(fx->program->Form2.get())
-                                                         : static_cast<QWidget *>(&fx->program->aboutBox());
+    QWidget *top = window == QLatin1String("main") ? static_cast<QWidget *>(fx->form)
+                   : window == QLatin1String("settings")
+                       ? static_cast<QWidget *>(fx->program->Form2.get())
+                       : static_cast<QWidget *>(&fx->program->aboutBox());
     QObject *o = top->objectName() == object ? top : top->findChild<QObject *>(object);
     QVERIFY2(o, qPrintable(object));
     QString shown;

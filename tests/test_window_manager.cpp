@@ -25,11 +25,13 @@ namespace {
 QList<WId> stacking()
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
     xprop.waitForFinished();
     QList<WId> ids;
     const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-    for (auto it = QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out); it.hasNext();)
+    for (auto it = QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out);
+         it.hasNext();)
         ids << it.next().captured(0).toULongLong(nullptr, 16);
     return ids;
 }
@@ -38,11 +40,14 @@ QList<WId> stacking()
 QPoint placeOnScreen(QWidget *window)
 {
     QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    xwininfo.start(QStringLiteral("xwininfo"),
+                   {QStringLiteral("-id"), QString::number(window->winId())});
     xwininfo.waitForFinished();
     const QString out = QString::fromLatin1(xwininfo.readAllStandardOutput());
-    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X: +(-?\\d+)")).match(out);
-    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y: +(-?\\d+)")).match(out);
+    const auto x =
+        QRegularExpression(QStringLiteral("Absolute upper-left X: +(-?\\d+)")).match(out);
+    const auto y =
+        QRegularExpression(QStringLiteral("Absolute upper-left Y: +(-?\\d+)")).match(out);
     return x.hasMatch() && y.hasMatch() ? QPoint(x.captured(1).toInt(), y.captured(1).toInt())
                                         : QPoint(-1, -1);
 }
@@ -81,7 +86,8 @@ bool startedWithFocus(ProgramFixture &fx)
 bool above(QWidget *upper, QWidget *lower)
 {
     const QList<WId> ids = stacking();
-    return ids.indexOf(upper->winId()) > ids.indexOf(lower->winId()) && ids.contains(lower->winId());
+    return ids.indexOf(upper->winId()) > ids.indexOf(lower->winId()) &&
+           ids.contains(lower->winId());
 }
 
 } // namespace
