@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs what is missing, builds Kalko with its tests and runs every test.
 # "./check.sh sanitize" does the same in build-asan/ with AddressSanitizer
-# and UndefinedBehaviorSanitizer; any report fails the run.
+# and UndefinedBehaviorSanitizer; any report fails the run. Both first
+# check that the sources are formatted as .clang-format says.
 set -eu
 cd "$(dirname "$0")"
 sh scripts/install-deps.sh
+sh scripts/format.sh --check
 if [ "${1:-}" = sanitize ]; then
     dir=build-asan
     options="-DCMAKE_BUILD_TYPE=Debug -DKALKO_SANITIZE=ON"
