@@ -28,7 +28,14 @@
 
 namespace {
 
-int Answers(QMainWindow &window, bool whole, int count)
+struct ProblemAndBox {
+    QLabel *problem;
+    QLineEdit *edit;
+};
+
+// A problem label over an answer box, shown in the window with the box's
+// "?" selected.
+ProblemAndBox ShowProblemAndBox(QMainWindow &window)
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -51,6 +58,14 @@ int Answers(QMainWindow &window, bool whole, int count)
     window.show();
     edit->setFocus();
     edit->selectAll();
+    return {problem, edit};
+}
+
+int Answers(QMainWindow &window, bool whole, int count)
+{
+    const ProblemAndBox shown = ShowProblemAndBox(window);
+    QLabel *problem = shown.problem;
+    QLineEdit *edit = shown.edit;
     int a = 7, b = 5, right = 0;
     QObject::connect(edit, &QLineEdit::returnPressed, [&] {
         right += edit->text().toInt() == a + b;
@@ -91,22 +106,7 @@ int First(QMainWindow &window)
     QTimer::singleShot(100, [&window] {
         QElapsedTimer timer;
         timer.start();
-        auto *box = new QWidget;
-        auto *layout = new QVBoxLayout(box);
-        auto *problem = new QLabel(QStringLiteral("7 + 5 = ?"));
-        QFont big(QStringLiteral("Times New Roman"));
-        big.setPointSize(58);
-        QFont problemFont = big;
-        problemFont.setPointSize(50);
-        problem->setFont(problemFont);
-        problem->setAlignment(Qt::AlignCenter);
-        auto *edit = new QLineEdit(QStringLiteral("?"));
-        edit->setFont(big);
-        layout->addWidget(problem);
-        layout->addWidget(edit);
-        window.setCentralWidget(box);
-        edit->setFocus();
-        edit->selectAll();
+        ShowProblemAndBox(window);
         QCoreApplication::sendPostedEvents(); // lays out and paints the problem
         std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
         QCoreApplication::exit(0);
