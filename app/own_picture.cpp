@@ -1,12 +1,30 @@
 #include "app/own_picture.h"
 
-#include <QFile>
+#include <QHash>
 #include <QIconEngine>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
+#include <QResource>
+#include <cstring>
 
 namespace {
+
+// A rendering as render_picture.cpp lays it out, or a null image where there
+// is none for that size.
+QImage Rendering(const QString &name, int side)
+{
+    const QResource file(QStringLiteral(":/kalko/rendered/%1-%2.rgba").arg(name).arg(side));
+    const qint64 rowBytes = qint64(side) * 4;
+    if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression ||
+        file.size() != rowBytes * side)
+        return {};
+    // Copied row by row: the resource's bytes need not lie on the boundary a
+    // QImage's rows must start on.
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        std::memcpy(image.scanLine(y), file.data() + y * rowBytes, size_t(rowBytes));
+    return image;
+}
 
 // Asked for a pixmap at a scale, Qt's QIconEngine::scaledPixmap asks pixmap()
 // for the size in device pixels, on every Qt this builds with: that is the
@@ -18,17 +36,12 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height()) {
-            const QString file =
-                QStringLiteral(":/kalko/rendered/%1-%2.png").arg(name).arg(size.width());
-            if (QFile::exists(file)) {
-                // Qt's own PNG reader alone: guessing the format would load
-                // every image-format plug-in there is, the SVG one too.
-                QImageReader reader(file, "png");
-                reader.setAutoDetectImageFormat(false);
-                const QImage image = reader.read();
-                if (image.size() == size)
-                    return QPixmap::fromImage(image);
-            }
+            // X asks for the window icon at four sizes, and asks again
+            // as the window is shown.
+            if (const auto kept = rendered.constFind(size.width()); kept != rendered.cend())
+                return *kept;
+            if (const QImage image = Rendering(name, size.width()); !image.isNull())
+                return *rendered.insert(size.width(), QPixmap::fromImage(image));
         }
         return drawing().pixmap(size, 1.0, mode, state);
     }
@@ -56,6 +69,7 @@ private:
 
     QString name;
     QIcon svg;
+    QHash<int, QPixmap> rendered;
 };
 
 } // namespace

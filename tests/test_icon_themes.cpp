@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,7 +138,7 @@ void TestIconThemes::sharpAtEveryScale_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<QIcon::Mode>("mode");
     QTest::addColumn<bool>("menu");     // through the menu's icon, with no desktop theme
-    QTest::addColumn<bool>("rendered"); // for scales 1, 1.5 and 2 a PNG was made
+    QTest::addColumn<bool>("rendered"); // for scales 1, 1.5 and 2 its pixels were made
 
     // The window icon at every size X asks for.
     for (int side : {16, 32, 64, 128})
@@ -171,8 +172,14 @@ void TestIconThemes::sharpAtEveryScale()
 
     for (const qreal scale : {1.0, 1.5, 2.0}) {
         const int pixels = qRound(side * scale);
-        const QString png = QStringLiteral(":/kalko/rendered/%1-%2.png").arg(name).arg(pixels);
-        QCOMPARE(QFile::exists(png), rendered);
+        // Stored as they are, so that the start copies them and decodes nothing.
+        const QResource pixelsMade(
+            QStringLiteral(":/kalko/rendered/%1-%2.rgba").arg(name).arg(pixels));
+        QCOMPARE(pixelsMade.isValid(), rendered);
+        if (rendered) {
+            QCOMPARE(pixelsMade.compressionAlgorithm(), QResource::NoCompression);
+            QCOMPARE(pixelsMade.size(), qint64(pixels) * pixels * 4);
+        }
         const QIcon icon = menu ? MenuIcon(name) : OwnPicture(name);
         const QPixmap shown = icon.pixmap(QSize(side, side), scale, mode);
         const QImage drawn = QIcon(QStringLiteral(":/kalko/%1.svg").arg(name))
@@ -181,7 +188,7 @@ void TestIconThemes::sharpAtEveryScale()
         QCOMPARE(drawn.size(), QSize(pixels, pixels));
         QCOMPARE(shown.size(), QSize(pixels, pixels));
         QCOMPARE(shown.devicePixelRatio(), scale);
-        // The PNGs were drawn by one Qt; another smooths an edge a shade
+        // The renderings were drawn by one Qt; another smooths an edge a shade
         // differently (0.1 on average from Qt 6.4's to Qt 6.8's). The drawing
         // made at scale 1 and enlarged, the blur this rules out, is 0.8 or
         // more away.
