@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,20 @@ double luminance(const QColor &c)
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
 }
 
+// The style's standard light palette. The style builds it afresh each time it
+// is asked, and the start resolves a few dozen colours; it changes only with
+// the style.
+const QPalette &StandardPalette()
+{
+    static QPointer<QStyle> style;
+    static QPalette palette;
+    if (style != QApplication::style()) {
+        style = QApplication::style();
+        palette = style->standardPalette();
+    }
+    return palette;
+}
+
 } // namespace
 
 QColor ColorToQColor(TColor color)
@@ -101,7 +116,7 @@ QColor ResolveColor(TColor color, TColor background)
     if (background & clSystemColor)
         return ColorToQColor(color);
     const QColor under = rgbColor(background);
-    const QColor light = systemColor(color & 0xFFu, QApplication::style()->standardPalette());
+    const QColor light = systemColor(color & 0xFFu, StandardPalette());
     if (ContrastRatio(light, under) >= LegibleContrast)
         return light;
     const QColor black(Qt::black), white(Qt::white);
