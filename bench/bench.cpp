@@ -329,14 +329,20 @@ void First(int runs, const std::string &platform)
                 Fail(names[p]);
             ms[p].push_back(std::atof(r.output.c_str()) / 1000);
         }
-    std::printf("\n**First Ctrl+N, %s**, %d alternated runs of each (min / **median** / max, from "
-                "the key to the problem painted):\n\n",
-                platform.c_str(), runs);
-    std::printf("| program | first problem shown |\n| --- | --- |\n");
+    // Under callgrind one run of each, whose count varies little.
+    double counted[2];
     for (int p = 0; p < 2; ++p)
-        std::printf("| %s | %s |\n", names[p], Fmt(Of(ms[p]), "ms").c_str());
-    std::printf("| Kalko against the floor | %s (goal: every run within one 60 Hz frame, "
+        counted[p] = Instructions(programs[p], platform, "first problem");
+    std::printf("\n**First Ctrl+N, %s**, %d alternated runs of each (min / **median** / max, from "
+                "the key to the problem painted), and one run under callgrind:\n\n",
+                platform.c_str(), runs);
+    std::printf("| program | instructions | first problem shown |\n| --- | --- | --- |\n");
+    for (int p = 0; p < 2; ++p)
+        std::printf("| %s | %s | %s |\n", names[p], Count(counted[p]).c_str(),
+                    Fmt(Of(ms[p]), "ms").c_str());
+    std::printf("| Kalko against the floor | %s | %s (goal: every run within one 60 Hz frame, "
                 "16 ms) |\n",
+                Ratio(counted[1], counted[0]).c_str(),
                 Ratio(Of(ms[1]).median, Of(ms[0]).median).c_str());
 }
 

@@ -43,8 +43,10 @@ int main(int argc, char *argv[])
         SeedRandom(1);
         QElapsedTimer timer;
         timer.start();
+        bench::CountFromHere();
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
         QCoreApplication::sendPostedEvents(); // lays out and paints the problem
+        bench::CountedUntilHere("first problem");
         std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
         return Exam.TestRunning ? 0 : 1;
     }

@@ -106,8 +106,10 @@ int First(QMainWindow &window)
     QTimer::singleShot(100, [&window] {
         QElapsedTimer timer;
         timer.start();
+        bench::CountFromHere();
         ShowProblemAndBox(window);
         QCoreApplication::sendPostedEvents(); // lays out and paints the problem
+        bench::CountedUntilHere("first problem");
         std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
         QCoreApplication::exit(0);
     });
