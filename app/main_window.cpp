@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -220,20 +221,28 @@ void TForm1::paintEvent(QPaintEvent *event)
 {
     FormPaint();
     QMainWindow::paintEvent(event);
-    // The evaluation page is made once the first frame is out, when the
-    // program is idle: made by the first Ctrl+N, it kept that problem from
-    // the screen for longer than a frame; made by the answer that ends the
-    // examination, it held up that answer.
+    // What the first examination needs is made once the first frame is
+    // out, when the program is idle: made by the first Ctrl+N, it kept that
+    // problem from the screen for longer than a frame; made by the answer
+    // that ends the examination, the page held up that answer.
     if (!Panel5)
-        QTimer::singleShot(0, this, &TForm1::makeEvaluationPage);
+        QTimer::singleShot(0, this, &TForm1::prepareExamination);
 }
 
-void TForm1::makeEvaluationPage()
+void TForm1::prepareExamination()
 {
-    if (Panel5)
-        return;
-    Panel5 = new EvaluationPage(Panel4);
-    Panel5->applySetup(Setup);
+    if (!Panel5) {
+        Panel5 = new EvaluationPage(Panel4);
+        Panel5->applySetup(Setup);
+    }
+    // For pasted answers the boxes keep the designed name, whose fallback
+    // lists are the slowest font to load: loaded now, and held until the
+    // first examination gives it to them. Given now, it would repaint them
+    // under the cover.
+    if (coverOnly) {
+        answerFontLoaded = SetupFontToFont(Setup.WindowFont).font;
+        QFontMetrics(answerFontLoaded).height();
+    }
 }
 
 void TForm1::FormPaint()
@@ -279,10 +288,11 @@ void TForm1::ZK1Click()
     // The page this examination ends on is made now, as it starts, rather
     // than by the answer that ends it: making it took that one answer past
     // what a pupil notices.
-    makeEvaluationPage(); // if a Ctrl+N came before the program was idle
+    prepareExamination(); // if a Ctrl+N came before the program was idle
     if (coverOnly) {
         coverOnly = false;
         applyAnswerBoxFonts(Setup);
+        answerFontLoaded = QFont(); // the boxes hold it now
     }
     Exam.TestRunning = true;
     Exam.AnsweredCount = Exam.CorrectCount = Exam.WrongCount = 0;

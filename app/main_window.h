@@ -15,6 +15,7 @@
 #include "platform/tfont.h"
 #include "settings/setup.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <functional>
 
@@ -78,7 +79,7 @@ private:
     void FormPaint();
     void FormKeyDown(QKeyEvent *event);
     void DrawProblem();
-    void makeEvaluationPage();
+    void prepareExamination();
     void buildMenu();
     void buildClientArea();
     void applyAnswerBoxFonts(const TSetup &setup);
@@ -89,7 +90,8 @@ private:
     std::function<TAboutBox &()> AboutBox;
     TFont label11Font;
     bool centred = false;
-    bool coverOnly = true; // no examination yet: the cover panel hides the rest
+    bool coverOnly = true;  // no examination yet: the cover panel hides the rest
+    QFont answerFontLoaded; // until the first examination: see prepareExamination
 
 public:
     // Components, named as the object names tests find them by.
