@@ -1,21 +1,17 @@
 #include "platform/shown_in_front.h"
 
-#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 void ShowInFront(QWidget *window, QWidget *owner)
 {
-    // Owned at the window system's level only: a widget parent would also
-    // hand the window its owner's fonts and colours. The offscreen platform
-    // has no window manager to keep the window above, and there a transient
-    // window is never given the focus.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        window->winId();
-        if (QWindow *handle = window->windowHandle(); handle && owner->windowHandle())
-            handle->setTransientParent(owner->windowHandle());
-    }
+    // Transient for its owner on every platform, so that a window manager
+    // keeps it above the owner. Owned at the window system's level only: a
+    // widget parent would also hand the window its owner's fonts and colours.
+    window->winId();
+    if (QWindow *handle = window->windowHandle(); handle && owner->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
     // Qt centres a dialog each time it is shown, in frame coordinates, and
     // the first time it does not yet know the frame: shown again, the box
     // would land a frame's height lower. The place Qt chose the first time

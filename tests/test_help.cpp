@@ -263,6 +263,8 @@ void TestHelp::aboutBoxIsOneModelessBox()
     about->trigger();
     QVERIFY(box->isVisible());
     QVERIFY(!box->isModal());
+    // It belongs to the main window, on every platform.
+    QCOMPARE(box->windowHandle()->transientParent(), fx->form->windowHandle());
     int boxes = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
         boxes += qobject_cast<TAboutBox *>(w) && w->isVisible();

@@ -53,16 +53,16 @@ void TestKeyboard::startToPrintWithoutAMouse()
     ProgramFixture fx;
     QVERIFY(fx.start());
     TForm1 *form = fx.form;
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(MakeActive(form));
     SeedRandom(3);
 
     // The settings through the menu's letter: three problems, subtraction too.
     press(Qt::Key_N, Qt::AltModifier);
     TForm2 *dialog = fx.program->Form2.get();
     QVERIFY(dialog->isVisible());
-    dialog->activateWindow(); // the window manager gives a new window the focus
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // It belongs to the main window, on every platform.
+    QCOMPARE(dialog->windowHandle()->transientParent(), form->windowHandle());
+    QVERIFY(MakeActive(dialog)); // the window manager gives a new window the focus
     QCOMPARE(focused(), QStringLiteral("CheckBox1"));
     const QStringList tabOrder{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox6", "CheckBox7",
                                "SpinEdit1", "SpinEdit2", "Button8",   "SpinEdit3", "SpinEdit4",
@@ -86,8 +86,7 @@ void TestKeyboard::startToPrintWithoutAMouse()
     QVERIFY(Setup.UseSub);
 
     // The examination: Ctrl+N, answers and Enter, the first one wrong.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(MakeActive(form));
     press(Qt::Key_N, Qt::ControlModifier);
     QVERIFY(Exam.TestRunning);
     QCOMPARE(focused(), QStringLiteral("Edit1"));

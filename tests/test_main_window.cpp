@@ -369,8 +369,7 @@ void TestMainWindow::keyFilterAndEnterWhileDisabled()
 
 void TestMainWindow::typingBehindTheCoverAnswersNothing()
 {
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(MakeActive(form));
     auto *edit1 = find<AnswerEdit>("Edit1");
     for (int round = 0; round < 2; ++round) {
         QWidget *focus = QApplication::focusWidget();
@@ -389,8 +388,7 @@ void TestMainWindow::typingBehindTheCoverAnswersNothing()
 
 void TestMainWindow::nothingUnderTheCoverTakesTabOrClicks()
 {
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(MakeActive(form));
     auto *edit1 = find<AnswerEdit>("Edit1");
     auto *edit2 = find<AnswerEdit>("Edit2");
     auto *ok = find<QPushButton>("Button1");
@@ -913,8 +911,7 @@ void TestMainWindow::solvedFromTheScreen()
     const bool keypad = path.startsWith(QLatin1String("keypad"));
     useOnly(std::uint8_t(op), ranges[0], ranges[1], ranges[2], ranges[3]);
     Setup.ProblemCount = 6;
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(MakeActive(form));
     auto focused = [] {
         QWidget *w = QApplication::focusWidget();
         if (!w)

@@ -99,8 +99,7 @@ void TestSettingsDetails::enterOnAFocusedControl()
     QFETCH(QString, focused);
     QFETCH(bool, stored);
     fx->form->NSClick();
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(MakeActive(dialog));
     dialog->SpinEdit5->lineEdit()->selectAll();
     QTest::keyClicks(dialog->SpinEdit5, QStringLiteral("33"));
     auto *target = dialog->findChild<QWidget *>(focused);

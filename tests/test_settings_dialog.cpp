@@ -363,8 +363,7 @@ void TestSettingsDialog::numberFieldBounds()
     QTest::keyClick(count, Qt::Key_Up);
     QCOMPARE(count->value(), 10000);
     // Left with a text beyond the bounds, the field shows the nearer bound.
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(MakeActive(dialog));
     count->setFocus();
     count->lineEdit()->clear();
     QTest::keyClicks(count, QStringLiteral("123456"));

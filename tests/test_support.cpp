@@ -66,6 +66,20 @@ void PrepareTestApplication()
     PrepareApplication(*qApp);
 }
 
+bool WaitUntilActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] {
+        return QApplication::activeWindow() == window &&
+               QGuiApplication::focusWindow() == window->windowHandle();
+    });
+}
+
+bool MakeActive(QWidget *window)
+{
+    window->activateWindow();
+    return WaitUntilActive(window);
+}
+
 namespace {
 
 // The handler the others go on to: Qt Test's own, which counts and matches

@@ -99,6 +99,16 @@ QString RuntimeFolder(const QString &parent, const char *user);
 // Makes the application look as the program's does and fixes the locale.
 void PrepareTestApplication();
 
+// Waits until `window` is the active window and has the keyboard: Qt Test's
+// qWaitForWindowActive cannot tell, since a window transient for the active
+// one counts as active before it is given the focus itself.
+bool WaitUntilActive(QWidget *window);
+
+// Gives `window` the focus as a window manager does when it maps a window or
+// the user clicks on it, and waits until it has it. The offscreen platform
+// has no window manager to do it.
+bool MakeActive(QWidget *window);
+
 // While it lives, Qt's "OpenType support missing" warnings are dropped: Qt
 // writes one for each face and script it cannot shape, and drawing text of
 // every script through the fallback faces makes hundreds of them.

@@ -79,8 +79,7 @@ bool startedWithFocus(ProgramFixture &fx)
 {
     if (!fx.start())
         return false;
-    fx.form->activateWindow();
-    return QTest::qWaitForWindowActive(fx.form);
+    return MakeActive(fx.form);
 }
 
 bool above(QWidget *upper, QWidget *lower)
@@ -128,6 +127,8 @@ void TestWindowManager::secondaryWindowsBelongToTheMainWindow()
 
     action->trigger();
     QWidget *box = windowOf(fx, item);
+    // Not waited for until it has the focus: openbox may refuse the main
+    // window's request for the focus below if the box has only just got it.
     QVERIFY(QTest::qWaitForWindowActive(box));
     QCOMPARE(box->windowHandle()->transientParent(), form->windowHandle());
     QTRY_VERIFY(above(box, form));
@@ -135,21 +136,20 @@ void TestWindowManager::secondaryWindowsBelongToTheMainWindow()
     // The main window raised and given the focus, as a click on it does:
     // the box stays above it.
     form->raise();
-    form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QVERIFY(MakeActive(form));
     QTest::qWait(200);
     QVERIFY(above(box, form));
 
     // Asked for again, the open box comes to the front with the focus.
     action->trigger();
-    QTRY_COMPARE(QApplication::activeWindow(), box);
+    QVERIFY(WaitUntilActive(box));
     QVERIFY(above(box, form));
 
     // Hidden and asked for again, it is shown above the main window.
     box->hide();
     QTRY_VERIFY(!stacking().contains(box->winId()));
     action->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(box));
+    QVERIFY(WaitUntilActive(box));
     QTRY_VERIFY(above(box, form));
 }
 
@@ -171,7 +171,7 @@ void TestWindowManager::secondaryWindowsKeepTheirPlace()
     for (int time = 0; time < 3; ++time) {
         action->trigger();
         QWidget *box = windowOf(fx, item);
-        QVERIFY(QTest::qWaitForWindowActive(box));
+        QVERIFY(WaitUntilActive(box));
         places << settledPlace(box);
         QVERIFY2(places.last().x() > 0 && places.last().y() > 0, "the box is not on the screen");
         box->close();
@@ -197,8 +197,7 @@ void TestWindowManager::largePasteLeavesTheBoxAnsweringKeys()
     ProgramFixture fx;
     QVERIFY(fx.start());
     TForm1 *form = fx.form;
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(MakeActive(form));
     QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
     AnswerEdit *edit1 = form->Edit1;
     QCOMPARE(QApplication::focusWidget(), edit1);
