@@ -4,6 +4,7 @@
 #include "about/help.h"
 #include "app/answer.h"
 #include "app/answer_edit.h"
+#include "app/cover_label.h"
 #include "app/evaluation_page.h"
 #include "app/exam.h"
 #include "app/menu_icons.h"
@@ -163,7 +164,7 @@ void TForm1::buildClientArea()
     StatusBar1->setParent(Client);
     StatusBar1->setFixedHeight(19);
 
-    Panel4 = named(new QLabel(QStringLiteral("Kalko"), Client), "Panel4");
+    Panel4 = named(new CoverLabel(QStringLiteral("Kalko"), Client), "Panel4");
     Panel4->setAlignment(Qt::AlignCenter);
     Panel4->setAutoFillBackground(true);
     DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);

@@ -20,6 +20,7 @@
 #include <functional>
 
 class AnswerEdit;
+class CoverLabel;
 class EvaluationPage;
 class ProblemLabel;
 class StatusLine;
@@ -107,7 +108,7 @@ public:
     AnswerEdit *Edit1, *Edit2;
     QPushButton *Button1;
     QStatusBar *StatusBar1;
-    QLabel *Panel4;
+    CoverLabel *Panel4;
     // The evaluation page inside it, made once the window has first been
     // painted (or by a Ctrl+N that comes before that).
     EvaluationPage *Panel5 = nullptr;

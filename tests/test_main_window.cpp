@@ -145,22 +145,18 @@ void TestMainWindow::answer(const QString &quotient, const QString &remainder)
 
 // The first paint applies the settings as it begins: applied from within
 // it, they changed what was being painted and the whole window was painted
-// a second time, pixel for pixel the same.
+// a second time, pixel for pixel the same. The cover's caption is laid out
+// before it is painted: laid out by its paint, it asked for another.
 void TestMainWindow::startPaintsTheWindowOnce()
 {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    PaintCounter paints;
     fx->stop();
     ResetProgramState();
     fx->program = std::make_unique<Program>();
     form = fx->form = fx->program->Form1.get();
-    form->centralWidget()->installEventFilter(&paints);
+    QWidget *client = form->centralWidget();
+    QWidget *cover = find<QLabel>("Panel4");
+    paints.watch({client, cover});
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(QTest::qWaitFor([] { return Exam.FirstPaintDone; }));
@@ -168,8 +164,8 @@ void TestMainWindow::startPaintsTheWindowOnce()
     // when the program is idle, are done by then.
     QTRY_VERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
     QTest::qWait(100);
-    form->centralWidget()->removeEventFilter(&paints);
-    QCOMPARE(paints.count, 1);
+    QCOMPARE(paints.of(client), 1);
+    QCOMPARE(paints.of(cover), 1);
 }
 
 void TestMainWindow::wholeExaminationOnTheDefaults()

@@ -118,6 +118,20 @@ void UseWidestRecord(int problemCount)
     BuildOps();
 }
 
+void PaintCounter::watch(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets)
+        widget->installEventFilter(this);
+}
+
+int PaintCounter::of(QWidget *widget) const { return paints.value(widget); }
+
+bool PaintCounter::eventFilter(QObject *watched, QEvent *event)
+{
+    paints[watched] += event->type() == QEvent::Paint;
+    return false;
+}
+
 ProgramFixture::ProgramFixture() = default;
 ProgramFixture::~ProgramFixture() { stop(); }
 

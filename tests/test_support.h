@@ -4,12 +4,15 @@
 #include "settings/setup_check.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -129,6 +132,21 @@ void ResetProgramState();
 // The hardest record the settings allow: all six kinds, both ranges at
 // −44500 … 44500, the given number of problems.
 void UseWidestRecord(int problemCount);
+
+class QWidget;
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    void watch(std::initializer_list<QWidget *> widgets);
+    int of(QWidget *widget) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHash<QObject *, int> paints;
+};
 
 class Program;
 class TForm1;

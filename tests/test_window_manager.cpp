@@ -11,14 +11,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QtTest>
 
-// The settings dialog and the About box under a real window manager
-// (openbox, in the X session tests/xsession.sh makes): they stay above the
-// main window and come to the front when asked for again.
+// The program under a real window manager (openbox, in the X session
+// tests/xsession.sh makes): the settings dialog and the About box stay above
+// the main window and come to the front when asked for again; the main
+// window, given the focus as it appears, is painted once.
 namespace {
 
 // The window manager's stacking order, bottom first.
@@ -101,6 +104,7 @@ private slots:
     void secondaryWindowsKeepTheirPlace();
     void largePasteLeavesTheBoxAnsweringKeys_data();
     void largePasteLeavesTheBoxAnsweringKeys();
+    void startPaintsTheCoverOnce();
 };
 
 void TestWindowManager::initTestCase()
@@ -234,6 +238,49 @@ void TestWindowManager::largePasteLeavesTheBoxAnsweringKeys()
     else
         QVERIFY(fx.seam.errors.isEmpty() && !form->Button1->isEnabled());
     QCOMPARE(Exam.AnsweredCount, 0);
+}
+
+// The window manager gives the window the focus just after its first paint.
+// A label repaints itself whole for the focus, and draws its text a pixel or
+// so elsewhere once it has had it: the caption moved 10 ms after the start.
+void TestWindowManager::startPaintsTheCoverOnce()
+{
+    PaintCounter paints;
+    ProgramFixture fx;
+    ResetProgramState();
+    fx.program = std::make_unique<Program>();
+    TForm1 *form = fx.form = fx.program->Form1.get();
+    auto *cover = form->findChild<QLabel *>(QStringLiteral("Panel4"));
+    QWidget *client = form->centralWidget();
+    paints.watch({client, cover});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTRY_COMPARE(QApplication::focusWidget(), cover);
+    // The page made when the program is idle, and whatever was left to be
+    // painted again, are done by then.
+    QTRY_VERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
+    QTest::qWait(200);
+    QCOMPARE(paints.of(client), 1);
+    QCOMPARE(paints.of(cover), 1);
+
+    // On the screen, the caption as a label that has had the focus draws it.
+    QLabel focused(QStringLiteral("Kalko"));
+    focused.setFont(cover->font());
+    QPalette colours = cover->palette(); // with what it inherits
+    colours.setResolveMask(~QPalette::ResolveMask(0));
+    focused.setPalette(colours);
+    focused.setAlignment(cover->alignment());
+    focused.setAutoFillBackground(true);
+    focused.resize(cover->size());
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&focused, &in);
+    const QPoint at = cover->mapTo(form, QPoint(0, 0));
+    const QImage shown = form->screen()
+                             ->grabWindow(form->winId(), at.x(), at.y(), cover->width(),
+                                          cover->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, focused.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestWindowManager)
