@@ -1,13 +1,12 @@
 #include "app/cover_label.h"
 
-CoverLabel::CoverLabel(const QString &caption, QWidget *parent) : QLabel(parent)
+CoverLabel::CoverLabel(QWidget *parent) : QLabel(parent)
 {
     // A label draws its text as a text document once it has had the focus,
     // and before that a pixel or so away: the caption moved when the window
     // manager gave the window the focus, just after the first paint. Drawn
     // as a document from the start, it is where it stays.
     setTextFormat(Qt::RichText);
-    setText(caption);
 }
 
 void CoverLabel::resizeEvent(QResizeEvent *event)

@@ -7,7 +7,7 @@
 // no answer box.
 class CoverLabel : public QLabel {
 public:
-    CoverLabel(const QString &caption, QWidget *parent);
+    explicit CoverLabel(QWidget *parent);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

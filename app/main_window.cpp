@@ -164,10 +164,13 @@ void TForm1::buildClientArea()
     StatusBar1->setParent(Client);
     StatusBar1->setFixedHeight(19);
 
-    Panel4 = named(new CoverLabel(QStringLiteral("Kalko"), Client), "Panel4");
+    Panel4 = named(new CoverLabel(Client), "Panel4");
     Panel4->setAlignment(Qt::AlignCenter);
     Panel4->setAutoFillBackground(true);
     DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);
+    // Given once it has its font: given before, the caption was laid out in
+    // the desktop's font too (2 million instructions of the start).
+    Panel4->setText(QStringLiteral("Kalko"));
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
     // The evaluation page inside it is made once the window has been painted.
