@@ -8,6 +8,18 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
+AnswerEdit::AnswerEdit(const char *name, QWidget *parent)
+{
+    setObjectName(QLatin1String(name));
+    // A box lays its text out in the font it has: made outside the window,
+    // it starts in the desktop's font, which the menu has loaded already,
+    // rather than the window's, which nothing else shows.
+    DesignFont(TimesNewRomanCE, 77).applyTo(this);
+    setParent(parent);
+    setMaxLength(LongestAnswer);
+    setText(QStringLiteral("?"));
+}
+
 void AnswerEdit::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {

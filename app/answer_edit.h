@@ -9,7 +9,8 @@
 class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    // Named `name`, in the designed 77-pixel font, showing "?".
+    AnswerEdit(const char *name, QWidget *parent);
 
 signals:
     void enterPressed();

@@ -1,12 +1,21 @@
 #include "app/cover_label.h"
 
+#include "platform/tfont.h"
+
 CoverLabel::CoverLabel(QWidget *parent) : QLabel(parent)
 {
+    setObjectName(QStringLiteral("Panel4"));
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
     // A label draws its text as a text document once it has had the focus,
     // and before that a pixel or so away: the caption moved when the window
     // manager gave the window the focus, just after the first paint. Drawn
     // as a document from the start, it is where it stays.
     setTextFormat(Qt::RichText);
+    DesignFont(TimesNewRomanCE, 93).applyTo(this);
+    // Given once the font is: given before, the caption was laid out in the
+    // desktop's font too (2 million instructions of the start).
+    setText(QStringLiteral("Kalko"));
 }
 
 void CoverLabel::resizeEvent(QResizeEvent *event)

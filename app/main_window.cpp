@@ -125,17 +125,9 @@ void TForm1::buildClientArea()
     Label11->setGeometry(147, 159, 19, 88);
     Label11->hide();
 
-    const TFont answerFont = DesignFont(TimesNewRomanCE, 77);
-    Edit1 = named(new AnswerEdit, "Edit1");
-    Edit2 = named(new AnswerEdit, "Edit2");
+    Edit1 = new AnswerEdit("Edit1", Client);
+    Edit2 = new AnswerEdit("Edit2", Client);
     for (AnswerEdit *edit : {Edit1, Edit2}) {
-        // A box lays its text out in the font it has: made outside the
-        // window, it starts in the desktop's font, which the menu has
-        // loaded already, rather than the window's, which nothing else shows.
-        answerFont.applyTo(edit);
-        edit->setParent(Client);
-        edit->setMaxLength(LongestAnswer);
-        edit->setText(QStringLiteral("?"));
         connect(edit, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
         connect(edit, &AnswerEdit::enterPressed, this, &TForm1::enterInAnswerBox);
     }
@@ -164,13 +156,7 @@ void TForm1::buildClientArea()
     StatusBar1->setParent(Client);
     StatusBar1->setFixedHeight(19);
 
-    Panel4 = named(new CoverLabel(Client), "Panel4");
-    Panel4->setAlignment(Qt::AlignCenter);
-    Panel4->setAutoFillBackground(true);
-    DesignFont(TimesNewRomanCE, 93).applyTo(Panel4);
-    // Given once it has its font: given before, the caption was laid out in
-    // the desktop's font too (2 million instructions of the start).
-    Panel4->setText(QStringLiteral("Kalko"));
+    Panel4 = new CoverLabel(Client);
     Panel4->setGeometry(0, 0, 603, 359);
     Panel4->hide();
     // The evaluation page inside it is made once the window has been painted.
