@@ -15,14 +15,14 @@ QImage Rendering(const QString &name, int side)
 {
     const QResource file(QStringLiteral(":/kalko/rendered/%1-%2.rgba").arg(name).arg(side));
     const qint64 rowBytes = qint64(side) * 4;
-    if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression ||
-        file.size() != rowBytes * side)
+    const QByteArray pixels = file.uncompressedData();
+    if (pixels.size() != rowBytes * side)
         return {};
     // Copied row by row: the resource's bytes need not lie on the boundary a
     // QImage's rows must start on.
     QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < side; ++y)
-        std::memcpy(image.scanLine(y), file.data() + y * rowBytes, size_t(rowBytes));
+        std::memcpy(image.scanLine(y), pixels.constData() + y * rowBytes, size_t(rowBytes));
     return image;
 }
 

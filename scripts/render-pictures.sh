@@ -5,7 +5,8 @@
 # into app/icons/rendered/, at scales 1, 1.5 and 2, as raw pixels
 # (render_picture.cpp says how they are laid out), so that the start loads no
 # SVG renderer and decodes nothing. Run it after changing one of those
-# drawings, and commit what it writes; app/icons/icons.qrc lists the files.
+# drawings, and commit what it writes; app/icons/icons.qrc lists the files,
+# those a start at scale 1 shows stored uncompressed.
 #
 #   sh scripts/render-pictures.sh
 set -eu

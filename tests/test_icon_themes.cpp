@@ -172,13 +172,15 @@ void TestIconThemes::sharpAtEveryScale()
 
     for (const qreal scale : {1.0, 1.5, 2.0}) {
         const int pixels = qRound(side * scale);
-        // Stored as they are, so that the start copies them and decodes nothing.
         const QResource pixelsMade(
             QStringLiteral(":/kalko/rendered/%1-%2.rgba").arg(name).arg(pixels));
         QCOMPARE(pixelsMade.isValid(), rendered);
         if (rendered) {
-            QCOMPARE(pixelsMade.compressionAlgorithm(), QResource::NoCompression);
-            QCOMPARE(pixelsMade.size(), qint64(pixels) * pixels * 4);
+            QCOMPARE(pixelsMade.uncompressedSize(), qint64(pixels) * pixels * 4);
+            // What a start at scale 1 shows is stored as it is, so that the
+            // start copies it and unpacks nothing.
+            if (scale == 1.0)
+                QCOMPARE(pixelsMade.compressionAlgorithm(), QResource::NoCompression);
         }
         const QIcon icon = menu ? MenuIcon(name) : OwnPicture(name);
         const QPixmap shown = icon.pixmap(QSize(side, side), scale, mode);
