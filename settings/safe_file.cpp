@@ -75,6 +75,40 @@ int makeLockedCopy(const QString &target, QByteArray *name)
     return -1;
 }
 
+// Removes this user's copies "<name>.XXXXXX" that no running save holds
+// locked (flock) and so are left over by a save that died.
+void removeCopies(const QString &file)
+{
+    const QFileInfo info(file);
+    const QRegularExpression copy(QStringLiteral("^") +
+                                  QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir folder = info.absoluteDir();
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!copy.match(entry).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(entry));
+        struct stat named = {};
+        // Only this user's own regular files: never anything planted.
+        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened = {};
+        // A save that is running holds its copy locked until the copy has
+        // taken the file's place; what nobody holds is left over by a save
+        // that died. The name must still be the file that was locked.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 namespace SafeFile {
@@ -112,6 +146,7 @@ int writeAll(int fd, const QByteArray &bytes, std::size_t *done)
 CopyResult replaceByCopy(const QString &target, const QByteArray &bytes,
                          const std::function<void(int fd)> &prepare)
 {
+    removeCopies(target);
     QByteArray name;
     const int fd = makeLockedCopy(target, &name);
     if (fd < 0)
@@ -139,38 +174,6 @@ mode_t defaultMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-void removeCopies(const QString &file)
-{
-    const QFileInfo info(file);
-    const QRegularExpression copy(QStringLiteral("^") +
-                                  QRegularExpression::escape(info.fileName()) +
-                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDir folder = info.absoluteDir();
-    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!copy.match(entry).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(entry));
-        struct stat named = {};
-        // Only this user's own regular files: never anything planted.
-        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_uid != ::geteuid())
-            continue;
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened = {};
-        // A save that is running holds its copy locked until the copy has
-        // taken the file's place; what nobody holds is left over by a save
-        // that died. The name must still be the file that was locked.
-        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
 }
 
 } // namespace SafeFile

@@ -35,6 +35,7 @@ struct CopyResult {
 
 // Writes `bytes` to a copy "<target>.XXXXXX" beside the file, syncs it and
 // renames it over the file, so that a failure keeps the old file whole.
+// Copies left over by a save that died are removed first.
 // `prepare` gives the copy its owner and mode first. NotCreated when the
 // folder takes no new file.
 CopyResult replaceByCopy(const QString &target, const QByteArray &bytes,
@@ -42,10 +43,6 @@ CopyResult replaceByCopy(const QString &target, const QByteArray &bytes,
 
 // The mode a new file gets where the umask alone decides.
 mode_t defaultMode();
-
-// Removes this user's copies "<name>.XXXXXX" that no running save holds
-// locked (flock) and so are left over by a save that died.
-void removeCopies(const QString &file);
 
 } // namespace SafeFile
 

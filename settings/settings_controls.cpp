@@ -70,7 +70,6 @@ void TForm2::buildControls()
         KindBoxes[i] = placed(new QCheckBox(QString::fromUtf8(kind.caption), GroupBox1),
                               kind.checkBox, 20, 21 + 27 * int(i), 96, 20);
     }
-    CheckBox1->setChecked(true);
 
     GroupBox2 = placed(new QGroupBox(QStringLiteral(" Rozsah "), this), "GroupBox2", 0, 0, 259,
                        184);

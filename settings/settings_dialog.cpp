@@ -152,8 +152,6 @@ void TForm2::UlozSetup(SetupMode mode)
         setPreviewPoints(9);
         break;
     }
-    default:
-        break;
     }
 }
 

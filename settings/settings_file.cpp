@@ -61,7 +61,7 @@ QString writeErrorText(int error, std::size_t done)
     return IoErrorText(error);
 }
 
-enum class Saved { Done, NotCreated, Failed };
+using Saved = SafeFile::Copied; // how a save went, through a copy or in place
 
 struct SaveResult {
     Saved how;
@@ -154,14 +154,8 @@ SaveResult saveByCopy(const QString &target, const struct stat *old, const struc
             shareNewFile(fd, folder);
         }
     });
-    switch (r.how) {
-    case SafeFile::Copied::NotCreated:
-        return {Saved::NotCreated, QString()};
-    case SafeFile::Copied::Done:
-        return {Saved::Done, QString()};
-    case SafeFile::Copied::Failed:
-        break;
-    }
+    if (r.how != Saved::Failed)
+        return {r.how, QString()};
     return {Saved::Failed, r.written < std::size_t(bytes.size())
                                ? writeErrorText(r.error, r.written)
                                : IoErrorText(r.error)};
@@ -185,7 +179,6 @@ SaveResult saveRecord(const QString &path, bool trusted)
     // its owner, group and mode and stays writable for everyone it was.
     if (exists && st.st_uid != ::geteuid())
         return saveInPlace(target, folder, trusted);
-    SafeFile::removeCopies(target);
     const SaveResult copied = saveByCopy(target, exists ? &st : nullptr, folder);
     if (copied.how != Saved::NotCreated)
         return copied;

@@ -35,8 +35,12 @@ bool onlyTrustedMayWrite(const struct stat &st)
            !(owners->gr_mem && owners->gr_mem[0]);
 }
 
+// A store file larger than this is no store, and is left unread: a real one
+// is a few lines, and Qt would take its time over a hostile one.
+constexpr qint64 MaxFileSize = 64 * 1024;
+
 struct Layer {
-    bool usable = false; // a regular file, reached without another user's link
+    bool usable = false; // a regular file, read whole, no larger than MaxFileSize
     bool trusted = false;
     QByteArray text;
     mode_t mode = 0;
@@ -51,9 +55,11 @@ Layer readLayer(const QString &resolved)
     if (f.fd < 0)
         return layer;
     struct stat st = {};
-    if (::fstat(f.fd, &st) == 0 && st.st_size <= SettingsStore::MaxFileSize) {
-        QByteArray text(SettingsStore::MaxFileSize + 1, Qt::Uninitialized);
+    if (::fstat(f.fd, &st) == 0 && st.st_size <= MaxFileSize) {
+        QByteArray text(MaxFileSize + 1, Qt::Uninitialized);
         qint64 got = 0;
+        // One byte more than a store may have: a file that has grown past
+        // it fills the buffer before its end and stays unusable.
         while (got < text.size()) {
             const ssize_t n = ::read(f.fd, text.data() + got, std::size_t(text.size() - got));
             if (n < 0 && errno == EINTR)
@@ -65,7 +71,6 @@ Layer readLayer(const QString &resolved)
             got += n;
         }
         text.truncate(got);
-        layer.usable = layer.usable && got <= SettingsStore::MaxFileSize;
         layer.trusted = onlyTrustedMayWrite(st);
         layer.text = text;
         layer.mode = st.st_mode;
@@ -143,7 +148,6 @@ bool store(const QString &file, const QString &name, const std::optional<QString
             return false;
         text = scratch.text();
     }
-    SafeFile::removeCopies(target);
     const mode_t mode = layer.usable ? (layer.mode & 07777) : SafeFile::defaultMode();
     return SafeFile::replaceByCopy(target, text, [mode](int fd) {
                (void)::fchmod(fd, mode);
@@ -157,7 +161,7 @@ bool isStoreFile(const QString &file)
     struct stat st = {};
     return SafeFile::noForeignLinks(file, &resolved) &&
            ::lstat(QFile::encodeName(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           st.st_size <= SettingsStore::MaxFileSize;
+           st.st_size <= MaxFileSize;
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 //   the file (written there, or in the first entry when none holds it);
 // - the per-user layer under XDG_CONFIG_HOME, which takes what the
 //   machine-wide layer refuses and is read first.
-// Each layer is opened by its own path, so a write that one refuses can never
-// surface when the other is written. A layer's file is read and written as
-// the settings file is: never through another user's link, only when it is
-// a regular file, and only up to a size no real store comes near.
+// Qt's INI code sees only a private copy of a layer, so a write that one
+// layer refuses leaves nothing behind to surface when the other is written.
+// A layer's file is read and written as the settings file is: never through another user's link,
+// only when it is a regular file, and only up to a size no real store comes near.
 namespace SettingsStore {
 
 struct Read {
@@ -30,10 +30,6 @@ bool writeString(const QString &name, const QString &value);
 // The files of the two layers as the environment names them now.
 QString machineWideFile();
 QString perUserFile();
-
-// A store file larger than this is no store, and is left unread: a real one
-// is a few lines, and Qt would take its time over a hostile one.
-constexpr qint64 MaxFileSize = 64 * 1024;
 
 // The entries of an XDG list variable that the XDG rules accept (absolute
 // paths), or the fallback when none is left.
