@@ -46,11 +46,12 @@ CommandLine ReadOwnOptions(const QStringList &arguments)
         if (argument == QLatin1String("--"))
             break;
         const QString name = argument.section(QLatin1Char('='), 0, 0);
-        const bool own = isOneOf(name, "-h", "--help") || isOneOf(name, "-v", "--version");
-        if (own && name != argument)
+        const bool isHelp = isOneOf(name, "-h", "--help");
+        const bool isVersion = isOneOf(name, "-v", "--version");
+        if ((isHelp || isVersion) && name != argument)
             return refused(QStringLiteral("volba „%1“ nepřijímá hodnotu").arg(name));
-        help = help || isOneOf(argument, "-h", "--help");
-        version = version || isOneOf(argument, "-v", "--version");
+        help = help || isHelp;
+        version = version || isVersion;
     }
     if (help)
         return answered(helpText);

@@ -72,14 +72,15 @@ void readRoman(const TSetup &setup)
 }
 
 // What each kind of problem asks: its expected answer, worked out from the
-// drawn numbers, and the text the pupil reads.
+// drawn numbers, and the text the pupil reads; a row for each kind, in the
+// kinds' order.
 struct Asking {
     std::uint8_t code;
     void (*expect)(const TSetup &setup);
     QString (*text)();
 };
 
-const Asking Askings[] = {
+constexpr Asking Askings[] = {
     {opAdd, [](const TSetup &) { Exam.ExpectedResult = wrap(first() + Exam.SecondNumber); },
      arithmeticText},
     {opSub, [](const TSetup &) { Exam.ExpectedResult = wrap(first() - Exam.SecondNumber); },
@@ -92,15 +93,21 @@ const Asking Askings[] = {
      [] { return NumberInWords(Exam.SecondNumber); }},
 };
 
+constexpr bool InKindOrder()
+{
+    for (std::size_t i = 0; i < KindCount; ++i)
+        if (Askings[i].code != ProblemKinds[i].code)
+            return false;
+    return true;
+}
+static_assert(std::size(Askings) == KindCount && InKindOrder(), "a row for each kind, in order");
+
 // Null for a code no kind has (only in a record the settings have not yet
 // corrected).
 const Asking *asking(std::uint8_t code)
 {
-    for (const Asking &a : Askings) {
-        if (a.code == code)
-            return &a;
-    }
-    return nullptr;
+    const std::size_t i = KindIndex(code);
+    return i < KindCount ? &Askings[i] : nullptr;
 }
 
 } // namespace

@@ -33,7 +33,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
-#include <limits>
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
@@ -275,10 +274,9 @@ void TForm1::DrawProblem() { ::DrawProblem(Setup); }
 
 void TForm1::ZK1Click()
 {
-    // The page this examination ends on is made now, as it starts, rather
-    // than by the answer that ends it: making it took that one answer past
-    // what a pupil notices.
-    prepareExamination(); // if a Ctrl+N came before the program was idle
+    // Made while the program is idle after the first paint; made here only
+    // when a Ctrl+N comes before that.
+    prepareExamination();
     if (coverOnly) {
         coverOnly = false;
         applyAnswerBoxFonts(Setup);

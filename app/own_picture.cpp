@@ -14,15 +14,14 @@ namespace {
 QImage Rendering(const QString &name, int side)
 {
     const QResource file(QStringLiteral(":/kalko/rendered/%1-%2.rgba").arg(name).arg(side));
-    const qint64 rowBytes = qint64(side) * 4;
     const QByteArray pixels = file.uncompressedData();
-    if (pixels.size() != rowBytes * side)
+    if (pixels.size() != qint64(side) * side * 4)
         return {};
-    // Copied row by row: the resource's bytes need not lie on the boundary a
-    // QImage's rows must start on.
+    // Copied: the resource's bytes need not lie on the 4-byte boundary a
+    // QImage's pixels must. Rows of four-byte pixels follow each other
+    // without a gap, in the image as in the file.
     QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < side; ++y)
-        std::memcpy(image.scanLine(y), pixels.constData() + y * rowBytes, size_t(rowBytes));
+    std::memcpy(image.bits(), pixels.constData(), size_t(pixels.size()));
     return image;
 }
 

@@ -143,10 +143,11 @@ double Instructions(const std::vector<std::string> &args, const std::string &pla
         std::ifstream in(file + "." + std::to_string(i));
         if (!in)
             break;
+        const std::string trigger = "desc: Trigger: Client Request: ";
         bool named = false;
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("desc: Trigger: Client Request: ", 0) == 0)
-                named = line.substr(line.find(':', 6) + 1).find(part) != std::string::npos;
+            if (line.rfind(trigger, 0) == 0)
+                named = line.compare(trigger.size(), std::string::npos, part) == 0;
             else if (named && line.rfind("summary: ", 0) == 0)
                 count = std::atof(line.c_str() + 9);
         }

@@ -126,7 +126,7 @@ FontPicker::FontPicker(const TFont &initial, QWidget *parent)
     shown = initial.font;
     shown.setFamily(shownFamily(initial.font));
     // Qt's dialog picks the style by its name. Without one it makes a name
-    // from the weight and slant ("Normal", in Czech "Obyčejné") that the
+    // from the weight and slant ("Normal", in Qt's Czech "Normální") that the
     // font's own list need not hold ("Regular"), and takes the list's first
     // style; so it is given the font's own name for the nearest style.
     shown.setStyleName(nearestStyle(shown.family(), shown));

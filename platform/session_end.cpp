@@ -3,6 +3,7 @@
 #include "platform/seam.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

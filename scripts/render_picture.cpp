@@ -32,10 +32,9 @@ int main(int argc, char *argv[])
     QFile out(QString::fromLocal8Bit(argv[3]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    for (int y = 0; y < side; ++y) {
-        const char *row = reinterpret_cast<const char *>(image.constScanLine(y));
-        if (out.write(row, qint64(side) * 4) != qint64(side) * 4)
-            return 1;
-    }
+    // Four-byte pixels: the rows follow each other without a gap.
+    const qint64 size = image.sizeInBytes();
+    if (out.write(reinterpret_cast<const char *>(image.constBits()), size) != size)
+        return 1;
     return out.flush() ? 0 : 1;
 }
