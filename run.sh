@@ -4,5 +4,6 @@ set -eu
 cd "$(dirname "$0")"
 sh scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# The program and its help pages alone: the tests wait for check.sh.
+cmake --build build -j"$(nproc)" --target kalko kalko_help_pages
 exec ./build/bin/kalko

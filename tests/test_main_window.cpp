@@ -150,10 +150,8 @@ void TestMainWindow::answer(const QString &quotient, const QString &remainder)
 void TestMainWindow::startPaintsTheWindowOnce()
 {
     PaintCounter paints;
-    fx->stop();
-    ResetProgramState();
-    fx->program = std::make_unique<Program>();
-    form = fx->form = fx->program->Form1.get();
+    fx->create();
+    form = fx->form;
     QWidget *client = form->centralWidget();
     QWidget *cover = find<QLabel>("Panel4");
     paints.watch({client, cover});

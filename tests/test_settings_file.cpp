@@ -186,6 +186,10 @@ std::unique_ptr<QProcess> startAgain(const QString &folders, const QString &task
                args;
     auto child = std::make_unique<QProcess>();
     child->setProcessChannelMode(QProcess::MergedChannels);
+    // Started in the copy's own folder: the build tree may lie where the
+    // other user may not go (root's home is 0700), and a test that changes
+    // its folder must be able to change back.
+    child->setWorkingDirectory(QFileInfo(runnableCopy()).path());
     child->start(isRoot() ? QStringLiteral("runuser") : QStringLiteral("env"), args);
     return child;
 }
@@ -406,8 +410,7 @@ void TestSettingsFile::shortFileKeepsWhatWasRead()
     writeFile(file, sixty);
     writeStore(folders->machineWide(), "KalkoIni=" + file.toUtf8());
 
-    ResetProgramState();
-    fx->program = std::make_unique<Program>(); // reads the file before any paint
+    fx->create(); // reads the file before any paint
     QCOMPARE(seam->errors, QStringList{QStringLiteral("Read beyond end of file.")});
     QCOMPARE(bytesOf(Setup).left(60), sixty);
     QCOMPARE(bytesOf(Setup).mid(60), defaults.mid(60));
@@ -428,8 +431,7 @@ void TestSettingsFile::longFileUsesItsFirstRecord()
     writeFile(file, bytes);
     writeStore(folders->perUser(), "KalkoIni=" + file.toUtf8());
 
-    ResetProgramState();
-    fx->program = std::make_unique<Program>(); // reads the file before any paint
+    fx->create(); // reads the file before any paint
     QCOMPARE(bytesOf(Setup), first);
     fx->stop();
     start();

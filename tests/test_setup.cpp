@@ -179,13 +179,7 @@ void TestSetup::shownFontDrawsLikeTheDesignedFace_data()
     QTest::newRow("installed family") << QStringLiteral("DejaVu Sans") << false << false << false;
 }
 
-// Every character of the Basic Multilingual Plane and a few beyond it, the
-// ones the face lacks included, drawn in the designed face (reached through
-// its substitution) and in the font a widget is given for it. Left out are
-// the scripts Qt shapes only with OpenType tables, for which the two names'
-// fallback lists can give other faces (the answer boxes, which take any
-// script, keep the designed name), and the private-use characters, which no
-// two faces need agree on; the windows show neither.
+// While the OpenType warnings are silenced, nested or not, only they are.
 // Other messages still reach Qt Test, which matches them against what a test
 // expects.
 void TestSetup::silencedWarningsAreOnlyOpenTypes()
@@ -198,6 +192,13 @@ void TestSetup::silencedWarningsAreOnlyOpenTypes()
     qWarning("any other warning");
 }
 
+// Every character of the Basic Multilingual Plane and a few beyond it, the
+// ones the face lacks included, drawn in the designed face (reached through
+// its substitution) and in the font a widget is given for it. Left out are
+// the scripts Qt shapes only with OpenType tables, for which the two names'
+// fallback lists can give other faces (the answer boxes, which take any
+// script, keep the designed name), and the private-use characters, which no
+// two faces need agree on; the windows show neither.
 void TestSetup::shownFontDrawsLikeTheDesignedFace()
 {
     QFETCH(QString, face);

@@ -135,12 +135,17 @@ bool PaintCounter::eventFilter(QObject *watched, QEvent *event)
 ProgramFixture::ProgramFixture() = default;
 ProgramFixture::~ProgramFixture() { stop(); }
 
-bool ProgramFixture::start()
+void ProgramFixture::create()
 {
     stop();
     ResetProgramState();
     program = std::make_unique<Program>();
     form = program->Form1.get();
+}
+
+bool ProgramFixture::start()
+{
+    create();
     form->show();
     if (!QTest::qWaitForWindowExposed(form))
         return false;

@@ -157,6 +157,8 @@ class ProgramFixture {
 public:
     ProgramFixture();
     ~ProgramFixture();
+    // Creates the windows, on a fresh program state, without showing any.
+    void create();
     // Creates the windows and shows the main window; false if it never painted.
     bool start();
     void stop();

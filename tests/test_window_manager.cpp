@@ -247,9 +247,8 @@ void TestWindowManager::startPaintsTheCoverOnce()
 {
     PaintCounter paints;
     ProgramFixture fx;
-    ResetProgramState();
-    fx.program = std::make_unique<Program>();
-    TForm1 *form = fx.form = fx.program->Form1.get();
+    fx.create();
+    TForm1 *form = fx.form;
     auto *cover = form->findChild<QLabel *>(QStringLiteral("Panel4"));
     QWidget *client = form->centralWidget();
     paints.watch({client, cover});
