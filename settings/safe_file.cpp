@@ -1,112 +1,156 @@
 #include "settings/safe_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringList>
+#include <QList>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/random.h>
 #include <unistd.h>
+
+void UniqueFd::reset(int fd)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
+
+int UniqueFd::close()
+{
+    if (fd_ < 0)
+        return 0;
+    const int result = ::close(release());
+    return result == 0 ? 0 : errno;
+}
 
 namespace {
 
-QString joined(const QString &head, const QString &tail)
+// The most links one walk follows, as the kernel's own limit.
+constexpr int MostLinks = 40;
+
+UniqueFd openAt(int folder, const char *name, int flags, mode_t mode = 0)
 {
-    if (tail.isEmpty())
-        return head;
-    return head.endsWith(QLatin1Char('/')) ? head + tail : head + QLatin1Char('/') + tail;
+    int fd;
+    do
+        fd = ::openat(folder, name, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return UniqueFd(fd);
 }
 
-bool noForeignLinksFrom(const QString &path, QString *resolved, int depth)
+// Whether no one but the user and root can rename or replace the entry
+// `entry` in `folder`: they alone may write the folder, or it is theirs and
+// sticky and the entry is theirs too.
+bool entryGuarded(const struct stat &folder, const struct stat &entry)
 {
-    if (depth > 40)
-        return false;
-    const QStringList names = path.split(QLatin1Char('/'));
-    QString prefix = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].isEmpty() || names[i] == QLatin1String("."))
-            continue;
-        const QString here = prefix.isEmpty() ? names[i] : joined(prefix, names[i]);
-        struct stat st = {};
-        if (::lstat(QFile::encodeName(here).constData(), &st) != 0)
-            break; // nothing lies here, so nothing further can be a link
-        if (S_ISLNK(st.st_mode)) {
-            if (!SafeFile::trustedOwner(st.st_uid))
-                return false;
-            char buffer[4096];
-            const ssize_t n = ::readlink(QFile::encodeName(here).constData(), buffer,
-                                         sizeof buffer - 1);
-            if (n < 0)
-                return false;
-            QString target = QFile::decodeName(QByteArray(buffer, n));
-            if (!target.startsWith(QLatin1Char('/')))
-                target = joined(QFileInfo(here).path(), target);
-            return noForeignLinksFrom(joined(target, names.mid(i + 1).join(QLatin1Char('/'))),
-                                      resolved, depth + 1);
-        }
-        prefix = here;
+    return SafeFile::onlyTrustedMayWrite(folder) ||
+           (SafeFile::trustedOwner(folder.st_uid) && (folder.st_mode & S_ISVTX) &&
+            SafeFile::trustedOwner(entry.st_uid));
+}
+
+QList<QByteArray> namesOf(const QByteArray &path)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &name : path.split('/')) {
+        if (!name.isEmpty() && name != ".")
+            names << name;
     }
-    if (resolved)
-        *resolved = path;
+    return names;
+}
+
+// A copy's name: the file's name, a dot and six letters or digits.
+bool isCopyName(const char *entry, const QByteArray &name)
+{
+    const std::size_t length = std::strlen(entry);
+    if (length != std::size_t(name.size()) + 7 ||
+        std::memcmp(entry, name.constData(), std::size_t(name.size())) != 0 ||
+        entry[name.size()] != '.')
+        return false;
+    for (std::size_t i = std::size_t(name.size()) + 1; i < length; ++i) {
+        const char c = entry[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
     return true;
 }
 
-// Makes a copy "<file>.XXXXXX" and locks it (flock) until it has taken the
-// file's place: a save that cleans up removes only copies that nobody
-// holds, so two saves that end together never take each other's copy for a
-// leftover, and a save that dies leaves no lock behind. -1 when the folder
-// takes no new file.
-int makeLockedCopy(const QString &target, QByteArray *name)
+QByteArray copyName(const QByteArray &name)
 {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        *name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
-        const int fd = ::mkostemp(name->data(), O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        struct stat st = {};
-        // A cleaning save may have locked and removed it before this lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
-            return fd;
-        ::close(fd);
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {
+        // Without the kernel's numbers the time still makes a name that a
+        // second try is unlikely to meet.
+        const auto now = quint64(::time(nullptr)) ^ quint64(::getpid()) << 16;
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(now >> (8 * i));
     }
-    return -1;
+    QByteArray copy = name + '.';
+    for (const unsigned char r : random)
+        copy += letters[r % (sizeof letters - 1)];
+    return copy;
 }
 
-// Removes this user's copies "<name>.XXXXXX" that no running save holds
-// locked (flock) and so are left over by a save that died.
-void removeCopies(const QString &file)
+// Makes a copy in the folder and locks it (flock) until it has taken the
+// file's place: a save that cleans up removes only copies that nobody
+// holds, so two saves that end together never take each other's copy for a
+// leftover, and a save that dies leaves no lock behind. None when the
+// folder takes no new file.
+UniqueFd makeLockedCopy(int folder, const QByteArray &name, QByteArray *copy)
 {
-    const QFileInfo info(file);
-    const QRegularExpression copy(QStringLiteral("^") +
-                                  QRegularExpression::escape(info.fileName()) +
-                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDir folder = info.absoluteDir();
-    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!copy.match(entry).hasMatch())
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        *copy = copyName(name);
+        UniqueFd fd = openAt(folder, copy->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                             0600);
+        if (!fd) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        struct stat st = {};
+        // A cleaning save may have locked and removed it before this lock.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.get(), &st) == 0 &&
+            st.st_nlink > 0)
+            return fd;
+    }
+    return {};
+}
+
+// Removes this user's copies "<name>.XXXXXX" in the folder that no running
+// save holds locked (flock) and so are left over by a save that died.
+void removeCopies(int folder, const QByteArray &name)
+{
+    UniqueFd listing = openAt(folder, ".", O_RDONLY | O_DIRECTORY);
+    if (!listing)
+        return;
+    DIR *entries = ::fdopendir(listing.get());
+    if (!entries)
+        return;
+    listing.release(); // closedir closes it
+    while (const dirent *entry = ::readdir(entries)) {
+        if (!isCopyName(entry->d_name, name))
             continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(entry));
-        struct stat named = {};
-        // Only this user's own regular files: never anything planted.
-        if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_uid != ::geteuid())
-            continue;
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
+        UniqueFd fd = openAt(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
         struct stat opened = {};
+        // Only this user's own regular files: never anything planted.
+        if (!fd || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != ::geteuid())
+            continue;
         // A save that is running holds its copy locked until the copy has
         // taken the file's place; what nobody holds is left over by a save
         // that died. The name must still be the file that was locked.
-        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
+        struct stat named = {};
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            ::unlinkat(folder, entry->d_name, 0);
     }
+    ::closedir(entries);
 }
 
 } // namespace
@@ -118,9 +162,113 @@ namespace SafeFile {
 // plant a folder with a link to the user's own files in it.
 bool trustedOwner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
 
-bool noForeignLinks(const QString &path, QString *resolved)
+bool isPrivateGroup(const struct group &owners, const struct passwd &user)
 {
-    return noForeignLinksFrom(path, resolved, 0);
+    return owners.gr_gid == user.pw_gid && owners.gr_name && user.pw_name &&
+           std::strcmp(owners.gr_name, user.pw_name) == 0 && !(owners.gr_mem && owners.gr_mem[0]);
+}
+
+// A group the user alone belongs to, as each user's own group is on many
+// systems, is the user.
+bool onlyTrustedMayWrite(const struct stat &st)
+{
+    if (!trustedOwner(st.st_uid) || (st.st_mode & S_IWOTH))
+        return false;
+    if (!(st.st_mode & S_IWGRP))
+        return true;
+    const passwd *user = ::getpwuid(::geteuid());
+    const group *owners = ::getgrgid(st.st_gid);
+    return user && owners && st.st_uid == ::geteuid() && isPrivateGroup(*owners, *user);
+}
+
+Place walk(const QString &path)
+{
+    Place place;
+    QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty()) {
+        place.error = ENOENT;
+        return place;
+    }
+    if (!bytes.startsWith('/')) {
+        // Judged from the root, as the folders lie now.
+        char here[PATH_MAX];
+        if (!::getcwd(here, sizeof here)) {
+            place.error = errno;
+            return place;
+        }
+        bytes = QByteArray(here) + '/' + bytes;
+    }
+    QList<QByteArray> todo = namesOf(bytes);
+    UniqueFd folder = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
+    struct stat folderStat = {};
+    if (!folder || ::fstat(folder.get(), &folderStat) != 0) {
+        place.error = errno;
+        return place;
+    }
+    bool guarded = trustedOwner(folderStat.st_uid);
+    int links = 0;
+    while (!todo.isEmpty()) {
+        const QByteArray name = todo.takeFirst();
+        const bool last = todo.isEmpty();
+        UniqueFd next = openAt(folder.get(), name.constData(), O_PATH | O_NOFOLLOW);
+        if (!next) {
+            if (errno == ENOENT && last) {
+                // The file is missing; its folder is known.
+                place.name = name;
+                break;
+            }
+            place.error = errno;
+            return place;
+        }
+        struct stat st = {};
+        if (::fstat(next.get(), &st) != 0) {
+            place.error = errno;
+            return place;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            char target[PATH_MAX];
+            const ssize_t n = trustedOwner(st.st_uid) && ++links <= MostLinks
+                                  ? ::readlinkat(next.get(), "", target, sizeof target)
+                                  : -1;
+            if (n <= 0 || n == ssize_t(sizeof target)) {
+                place.error = ELOOP;
+                return place;
+            }
+            guarded = guarded && entryGuarded(folderStat, st);
+            const QByteArray to(target, n);
+            todo = namesOf(to) + todo;
+            if (to.startsWith('/')) {
+                folder = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
+                if (!folder || ::fstat(folder.get(), &folderStat) != 0) {
+                    place.error = errno;
+                    return place;
+                }
+            }
+            continue;
+        }
+        if (last) {
+            place.name = name;
+            break;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            place.error = ENOTDIR;
+            return place;
+        }
+        // ".." goes back to a folder already passed, whose entry was judged
+        // on the way down.
+        if (name != "..")
+            guarded = guarded && entryGuarded(folderStat, st) && trustedOwner(st.st_uid);
+        folder = std::move(next);
+        folderStat = st;
+    }
+    if (place.name.isEmpty() || place.name == "..") {
+        place.error = EISDIR;
+        return place;
+    }
+    place.folder = std::move(folder);
+    place.guarded = guarded;
+    place.folderTrusted = trustedOwner(folderStat.st_uid);
+    return place;
 }
 
 int writeAll(int fd, const QByteArray &bytes, std::size_t *done)
@@ -143,27 +291,54 @@ int writeAll(int fd, const QByteArray &bytes, std::size_t *done)
     return error;
 }
 
-CopyResult replaceByCopy(const QString &target, const QByteArray &bytes,
+int readAll(int fd, char *buffer, std::size_t size, std::size_t *got)
+{
+    std::size_t at = 0;
+    int error = 0;
+    while (at < size) {
+        const ssize_t n = ::pread(fd, buffer + at, size - at, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        at += std::size_t(n);
+    }
+    *got = at;
+    return error;
+}
+
+CopyResult replaceByCopy(const Place &place, const QByteArray &bytes,
                          const std::function<void(int fd)> &prepare)
 {
-    removeCopies(target);
+    const int folder = place.folder.get();
+    removeCopies(folder, place.name);
     QByteArray name;
-    const int fd = makeLockedCopy(target, &name);
-    if (fd < 0)
+    UniqueFd fd = makeLockedCopy(folder, place.name, &name);
+    if (!fd)
         return {Copied::NotCreated};
-    prepare(fd);
+    prepare(fd.get());
     CopyResult result{Copied::Done};
-    result.error = writeAll(fd, bytes, &result.written);
+    result.error = writeAll(fd.get(), bytes, &result.written);
     // On disk before it takes the file's place: a crash after the rename
     // must not leave an empty file where the old one was.
-    if (result.error == 0 && ::fsync(fd) != 0)
+    if (result.error == 0 && ::fsync(fd.get()) != 0)
         result.error = errno;
-    if (result.error == 0 && ::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+    if (result.error == 0 &&
+        ::renameat(folder, name.constData(), folder, place.name.constData()) != 0)
         result.error = errno;
     if (result.error != 0)
-        ::unlink(name.constData());
-    if (::close(fd) != 0 && result.error == 0)
-        result.error = errno;
+        ::unlinkat(folder, name.constData(), 0);
+    const int closed = fd.close();
+    if (result.error == 0)
+        result.error = closed;
+    if (result.error == 0) {
+        // The rename itself on disk. Some file systems take no sync of a
+        // folder; the file is whole either way.
+        if (UniqueFd listing = openAt(folder, ".", O_RDONLY | O_DIRECTORY))
+            (void)::fsync(listing.get());
+    }
     if (result.error != 0)
         result.how = Copied::Failed;
     return result;
@@ -180,17 +355,24 @@ mode_t defaultMode()
 
 // Opens without blocking, so that a FIFO cannot stop the program, and only
 // then checks what was opened.
+OpenedFile OpenRegularFile(int folder, const QByteArray &name, int flags)
+{
+    OpenedFile f;
+    f.fd = openAt(folder, name.constData(), flags | O_NONBLOCK, 0600);
+    if (!f.fd) {
+        f.error = errno;
+        return f;
+    }
+    if (::fstat(f.fd.get(), &f.st) != 0 || !S_ISREG(f.st.st_mode)) {
+        f.fd.reset();
+        f.refused = true;
+        return f;
+    }
+    ::fcntl(f.fd.get(), F_SETFL, ::fcntl(f.fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return f;
+}
+
 OpenedFile OpenRegularFile(const QString &path, int flags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC,
-                          0600);
-    if (fd < 0)
-        return {-1, errno, false};
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {-1, 0, true};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return {fd, 0, false};
+    return OpenRegularFile(AT_FDCWD, QFile::encodeName(path), flags);
 }

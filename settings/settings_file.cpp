@@ -2,6 +2,7 @@
 
 #include "platform/seam.h"
 #include "settings/setup.h"
+#include "settings/setup_check.h"
 #include "settings/store.h"
 
 #include <QDir>
@@ -34,20 +35,72 @@ QString openErrorText(int error, const QString &path)
 // A folder of the user's own or root's, reached without another user's link.
 bool trustedFolder(const QString &folder)
 {
+    const SafeFile::Place place = SafeFile::walk(folder);
     struct stat st = {};
-    return SafeFile::noForeignLinks(folder) &&
-           ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           SafeFile::trustedOwner(st.st_uid);
+    return place.folder &&
+           ::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(st.st_mode) && SafeFile::trustedOwner(st.st_uid);
 }
 
+// What a path from the store leads to, judged once: the folder the walk
+// ended in, held open, and the file there as it was opened. Everything done
+// to the file afterwards is done to these.
+struct Target {
+    SafeFile::Place place;
+    OpenedFile file; // open when the file exists
+    struct stat folder = {};
+    // Passed over like a missing file: the walk stopped (another user's
+    // link), the path's trust does not reach it, or what lies there is no
+    // regular file.
+    bool refused = true;
+    bool usable = false; // the path may be used for what lies there
+};
+
+// A path from a layer that others may write may have been aimed at any file
+// of the user's: it is used only for a settings record that nobody else can
+// move or link elsewhere, or for an empty file another user made for it in a
+// shared folder. Root uses no such path at all.
+bool holdsRecordForAnyone(const OpenedFile &f)
+{
+    if (f.st.st_nlink != 1)
+        return false;
+    if (f.st.st_size == 0)
+        return !SafeFile::trustedOwner(f.st.st_uid);
+    if (f.st.st_size != off_t(sizeof(TSetup)))
+        return false;
+    TSetup record;
+    std::size_t got = 0;
+    return SafeFile::readAll(f.fd.get(), reinterpret_cast<char *>(&record), sizeof record, &got) ==
+               0 &&
+           got == sizeof record && IsSettingsRecord(record);
+}
+
+enum class Use { Reading, Writing };
+
+// Walks to the path and opens what lies there for reading and writing.
 // A relative path comes only from the Default/ rule without OdklDir, and
 // names a folder in whatever the working directory is: at every start the
-// folder must be the user's or root's.
-bool mayUse(const QString &path, QString *resolved = nullptr)
+// folder must be the user's or root's. A path from a layer open to others
+// is written only where no one else can move what it leads to, and never
+// by root. A missing file is usable where a new one may be made.
+Target judge(const QString &path, bool trusted, Use use)
 {
-    if (QDir::isRelativePath(path) && !trustedFolder(QFileInfo(path).path()))
-        return false;
-    return SafeFile::noForeignLinks(path, resolved);
+    Target t;
+    t.place = SafeFile::walk(path);
+    if (!t.place.folder || ::fstat(t.place.folder.get(), &t.folder) != 0)
+        return t;
+    if (!trusted && use == Use::Writing && (::geteuid() == 0 || !t.place.guarded))
+        return t;
+    if (QDir::isRelativePath(path) && !t.place.folderTrusted)
+        return t;
+    t.file = OpenRegularFile(t.place.folder.get(), t.place.name, O_RDWR | O_NOFOLLOW);
+    // A link where the walk found none has been put there since.
+    t.refused = t.file.refused || t.file.error == ELOOP;
+    if (t.file.fd)
+        t.usable = trusted || holdsRecordForAnyone(t.file);
+    else
+        t.usable = t.file.error == ENOENT;
+    return t;
 }
 
 QByteArray setupBytes() { return QByteArray(reinterpret_cast<const char *>(&Setup), sizeof Setup); }
@@ -98,60 +151,50 @@ void shareNewFile(int fd, const struct stat &folder)
     (void)::fchmod(fd, newFileMode(folder));
 }
 
-// A path from a store layer that others may change is trusted with no file
-// but a settings record: it may name a file that holds one, or an empty or
-// missing one, never another file of the user's.
-bool mayReplace(off_t size, bool trusted)
-{
-    return trusted || size == 0 || size == off_t(sizeof(TSetup));
-}
-
 // Rewrites a file whose folder refuses a new file, or another user's: the
 // record goes over the old bytes first and the file is cut to length only
 // then, so a save that is stopped half-way still leaves a whole record's
-// length behind. An existing file is opened without O_CREAT, which the
-// kernel refuses for another user's file in a sticky shared folder
-// (protected_regular); a missing one is only ever made new.
-SaveResult saveInPlace(const QString &target, const struct stat &folder, bool trusted)
+// length behind; it is on disk before the save counts as done. A missing
+// file is only ever made new (O_CREAT|O_EXCL): an existing one is opened
+// without O_CREAT, which the kernel refuses for another user's file in a
+// sticky shared folder (protected_regular).
+SaveResult saveInPlace(Target &t)
 {
-    OpenedFile f = OpenRegularFile(target, O_WRONLY | O_NOFOLLOW);
-    bool made = false;
-    if (f.fd < 0 && f.error == ENOENT) {
-        f = OpenRegularFile(target, O_WRONLY | O_NOFOLLOW | O_CREAT | O_EXCL);
-        made = f.fd >= 0;
+    if (!t.file.fd) {
+        t.file = OpenRegularFile(t.place.folder.get(), t.place.name,
+                                 O_WRONLY | O_NOFOLLOW | O_CREAT | O_EXCL);
+        if (!t.file.fd)
+            return {Saved::NotCreated, QString()};
+        shareNewFile(t.file.fd.get(), t.folder);
     }
-    if (f.fd < 0)
-        return {Saved::NotCreated, QString()};
-    struct stat st = {};
-    if (::fstat(f.fd, &st) != 0 || !mayReplace(st.st_size, trusted)) {
-        ::close(f.fd);
-        return {Saved::NotCreated, QString()};
-    }
-    if (made)
-        shareNewFile(f.fd, folder);
+    const int fd = t.file.fd.get();
     std::size_t done = 0;
-    const int written = SafeFile::writeAll(f.fd, setupBytes(), &done);
+    const int written = SafeFile::writeAll(fd, setupBytes(), &done);
     QString error = written == 0 ? QString() : writeErrorText(written, done);
-    if (error.isEmpty() && ::ftruncate(f.fd, off_t(sizeof Setup)) != 0) {
+    if (error.isEmpty() && ::ftruncate(fd, off_t(sizeof Setup)) != 0) {
         // The whole record is in place: what a failed cut leaves after it
         // is never read, so the save has not failed.
     }
-    if (::close(f.fd) != 0 && error.isEmpty())
+    if (error.isEmpty() && ::fdatasync(fd) != 0)
         error = IoErrorText(errno);
+    const int closed = t.file.fd.close();
+    if (error.isEmpty() && closed != 0)
+        error = IoErrorText(closed);
     return {error.isEmpty() ? Saved::Done : Saved::Failed, error};
 }
 
 // Puts the record in the file's place through a copy, so a failed write
-// keeps the old settings. Gives NotCreated when the folder takes no new file.
-SaveResult saveByCopy(const QString &target, const struct stat *old, const struct stat &folder)
+// keeps the old settings; the copy takes the group and mode of the file
+// that was opened. Gives NotCreated when the folder takes no new file.
+SaveResult saveByCopy(const Target &t)
 {
     const QByteArray bytes = setupBytes();
-    const SafeFile::CopyResult r = SafeFile::replaceByCopy(target, bytes, [&](int fd) {
-        if (old) {
-            tryGroup(fd, old->st_gid); // the file keeps its group
-            (void)::fchmod(fd, old->st_mode & 07777);
+    const SafeFile::CopyResult r = SafeFile::replaceByCopy(t.place, bytes, [&](int fd) {
+        if (t.file.fd) {
+            tryGroup(fd, t.file.st.st_gid); // the file keeps its group
+            (void)::fchmod(fd, t.file.st.st_mode & 07777);
         } else {
-            shareNewFile(fd, folder);
+            shareNewFile(fd, t.folder);
         }
     });
     if (r.how != Saved::Failed)
@@ -161,35 +204,18 @@ SaveResult saveByCopy(const QString &target, const struct stat *old, const struc
                                : IoErrorText(r.error)};
 }
 
-SaveResult saveRecord(const QString &path, bool trusted)
+SaveResult saveRecord(Target &t)
 {
-    QString target;
-    if (!mayUse(path, &target))
-        return {Saved::NotCreated, QString()};
-    const QByteArray name = QFile::encodeName(target);
-    struct stat st = {};
-    const bool exists = ::lstat(name.constData(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0 ||
-                   !mayReplace(st.st_size, trusted)))
-        return {Saved::NotCreated, QString()};
-    struct stat folder = {};
-    if (::stat(QFile::encodeName(QFileInfo(target).path()).constData(), &folder) != 0)
+    if (!t.usable)
         return {Saved::NotCreated, QString()};
     // A shared file of another user is rewritten where it lies, so it keeps
     // its owner, group and mode and stays writable for everyone it was.
-    if (exists && st.st_uid != ::geteuid())
-        return saveInPlace(target, folder, trusted);
-    const SaveResult copied = saveByCopy(target, exists ? &st : nullptr, folder);
+    if (t.file.fd && t.file.st.st_uid != ::geteuid())
+        return saveInPlace(t);
+    const SaveResult copied = saveByCopy(t);
     if (copied.how != Saved::NotCreated)
         return copied;
-    return saveInPlace(target, folder, trusted);
-}
-
-// Whether a path from such a layer may name what lies there now.
-bool mayName(const QString &path, bool trusted)
-{
-    const QFileInfo info(path);
-    return trusted || !info.exists() || (info.isFile() && mayReplace(info.size(), false));
+    return saveInPlace(t);
 }
 
 } // namespace
@@ -254,47 +280,29 @@ void LoadSetupFile()
         ShowError(p.error);
         return;
     }
-    if (!fileExists(p.value) || !mayUse(p.value))
-        return; // what the user may not use is passed over like a missing file
-
-    // Opened for reading and writing, though it is only read here: a file
+    if (!fileExists(p.value))
+        return;
+    // What the user may not use is passed over like a missing file. It is
+    // opened for reading and writing, though it is only read here: a file
     // this user may not write is not loaded, and the error box says why.
-    const OpenedFile f = OpenRegularFile(p.value, O_RDWR);
-    if (f.refused)
+    const Target t = judge(p.value, p.trusted, Use::Reading);
+    if (t.refused)
         return;
-    if (f.fd < 0) {
-        ShowError(openErrorText(f.error, p.value));
+    if (!t.file.fd) {
+        ShowError(openErrorText(t.file.error, p.value));
         return;
     }
-    const int fd = f.fd;
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !mayReplace(st.st_size, p.trusted)) {
-        ::close(fd);
+    if (!t.usable)
         return; // not a record that such a path may name: as if missing
-    }
     char record[sizeof(TSetup)];
     std::size_t got = 0;
-    int readError = 0;
-    while (got < sizeof record) {
-        const ssize_t n = ::read(fd, record + got, sizeof record - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            readError = errno;
-        if (n <= 0)
-            break;
-        got += std::size_t(n);
-    }
+    const int readError = SafeFile::readAll(t.file.fd.get(), record, sizeof record, &got);
     // What was read replaces the first bytes of Setup, even when it is short.
     std::memcpy(&Setup, record, got);
-    const int closeResult = ::close(fd);
-    const int closeError = errno;
     if (readError)
         ShowError(IoErrorText(readError));
     else if (got < sizeof record)
         ShowError(QStringLiteral("Read beyond end of file"));
-    else if (closeResult != 0)
-        ShowError(IoErrorText(closeError));
 }
 
 void SaveSetupFile()
@@ -306,10 +314,11 @@ void SaveSetupFile()
     }
     QString path = p.value;
     bool trusted = p.trusted;
+    Target target = judge(path, trusted, Use::Writing);
     // A path that a layer open to others names is not followed to a file
     // that holds no record: a new place is chosen as for a missing file, so
     // the path is not stored again where it would be trusted.
-    if (!fileExists(path) || !mayName(path, trusted)) {
+    if (!fileExists(path) || (!trusted && !target.usable)) {
         const SettingsStore::Read storage = SettingsStore::readString(OdklDir);
         if (!storage.error.isEmpty()) {
             ShowError(storage.error);
@@ -318,24 +327,26 @@ void SaveSetupFile()
         const QString d = IncludeBackslash(storage.value) + QStringLiteral("Default/");
         const QString t = TempDirectory();
         trusted = storage.trusted;
-        if (directoryExists(d) && trustedFolder(d) && mayName(d + FileName, trusted)) {
+        target = judge(d + FileName, trusted, Use::Writing);
+        if (directoryExists(d) && trustedFolder(d) && (trusted || target.usable)) {
             path = d + FileName;
         } else {
             // A state folder of another user is never used, and then no
             // place is stored, so no later save passes over a path it refuses.
             trusted = true;
             CreateDirectoryPath(t);
+            target = judge(t + FileName, trusted, Use::Writing);
             path = trustedFolder(t) ? t + FileName : QString();
         }
     }
-    if (!SettingsStore::writeString(KalkoIni, path)) {
+    if (!SettingsStore::writeString(KalkoIni, path, trusted)) {
         ShowError(QStringLiteral("Failed to set data for '%1'").arg(KalkoIni));
         return;
     }
     if (path.isEmpty())
         return;
 
-    const SaveResult saved = saveRecord(path, trusted);
+    const SaveResult saved = saveRecord(target);
     // A file that cannot be created is passed over in silence.
     if (saved.how == Saved::Failed)
         ShowError(saved.error);

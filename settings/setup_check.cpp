@@ -3,6 +3,9 @@
 #include "settings/kinds.h"
 #include "settings/setup.h"
 
+#include <algorithm>
+#include <iterator>
+
 QString SetupViolation(const TSetup &s)
 {
     int used = 0;
@@ -34,4 +37,33 @@ QString SetupViolation(const TSetup &s)
     if (s.UseRoman && !ReachesRomanNumerals(s.FirstMin, s.FirstMax))
         return QStringLiteral("Roman numerals outside 1 … 3998");
     return {};
+}
+
+namespace {
+
+bool isColorReference(TColor color)
+{
+    const TColor kind = color & 0xFF000000u;
+    return kind == 0 || kind == clSystemColor;
+}
+
+bool isFontDescription(const TSetupFont &font)
+{
+    return font.NameLength <= sizeof font.Name && isColorReference(font.Color);
+}
+
+} // namespace
+
+bool IsSettingsRecord(const TSetup &s)
+{
+    if (!isFontDescription(s.LabelFont) || !isFontDescription(s.WindowFont) ||
+        !isColorReference(s.BackgroundColor) || !isColorReference(s.WindowColor) ||
+        s.OpLast >= OpSlots)
+        return false;
+    for (const std::uint8_t code : s.Ops) {
+        if (code > opWords)
+            return false;
+    }
+    return std::any_of(std::begin(ProblemKinds), std::end(ProblemKinds),
+                       [&](const ProblemKind &kind) { return s.*kind.flag != 0; });
 }

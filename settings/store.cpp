@@ -6,12 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,21 +17,9 @@ namespace {
 
 const QString StoreName = QStringLiteral("KORVEL company/Raruz.ini");
 
-// No one but the user and root may have written what the file holds: it is
-// theirs, and no other user may write it. A group the user alone belongs
-// to, as each user's own group is on many systems, is the user.
-bool onlyTrustedMayWrite(const struct stat &st)
-{
-    if (!SafeFile::trustedOwner(st.st_uid) || (st.st_mode & S_IWOTH))
-        return false;
-    if (!(st.st_mode & S_IWGRP))
-        return true;
-    const passwd *user = ::getpwuid(::geteuid());
-    const group *owners = ::getgrgid(st.st_gid);
-    return user && owners && st.st_uid == ::geteuid() && owners->gr_gid == user->pw_gid &&
-           std::strcmp(owners->gr_name, user->pw_name) == 0 &&
-           !(owners->gr_mem && owners->gr_mem[0]);
-}
+// Beside a value that came from a layer others may write and was kept in a
+// layer they may not: the next start still takes it as untrusted.
+QString untrustedMark(const QString &name) { return QStringLiteral("Untrusted/") + name; }
 
 // A store file larger than this is no store, and is left unread: a real one
 // is a few lines, and Qt would take its time over a hostile one.
@@ -43,40 +29,36 @@ struct Layer {
     bool usable = false; // a regular file, read whole, no larger than MaxFileSize
     bool trusted = false;
     QByteArray text;
-    mode_t mode = 0;
+    struct stat st = {};
 };
 
-// Reads a layer's file through one descriptor, so what is judged is what is
-// read.
-Layer readLayer(const QString &resolved)
+// Reads an opened layer's file through its descriptor, so what is judged
+// is what is read.
+Layer readLayer(const OpenedFile &f)
 {
     Layer layer;
-    const OpenedFile f = OpenRegularFile(resolved, O_RDONLY | O_NOFOLLOW);
-    if (f.fd < 0)
+    if (!f.fd || f.st.st_size > MaxFileSize)
         return layer;
-    struct stat st = {};
-    if (::fstat(f.fd, &st) == 0 && st.st_size <= MaxFileSize) {
-        QByteArray text(MaxFileSize + 1, Qt::Uninitialized);
-        qint64 got = 0;
-        // One byte more than a store may have: a file that has grown past
-        // it fills the buffer before its end and stays unusable.
-        while (got < text.size()) {
-            const ssize_t n = ::read(f.fd, text.data() + got, std::size_t(text.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                layer.usable = n == 0;
-                break;
-            }
-            got += n;
-        }
-        text.truncate(got);
-        layer.trusted = onlyTrustedMayWrite(st);
-        layer.text = text;
-        layer.mode = st.st_mode;
-    }
-    ::close(f.fd);
+    // One byte more than a store may have: a file that has grown past it
+    // fills the buffer before its end and stays unusable.
+    QByteArray text(MaxFileSize + 1, Qt::Uninitialized);
+    std::size_t got = 0;
+    layer.usable = SafeFile::readAll(f.fd.get(), text.data(), std::size_t(text.size()), &got) ==
+                       0 &&
+                   got < std::size_t(text.size());
+    text.truncate(qsizetype(got));
+    layer.trusted = SafeFile::onlyTrustedMayWrite(f.st);
+    layer.text = text;
+    layer.st = f.st;
     return layer;
+}
+
+Layer readLayer(const QString &file)
+{
+    const SafeFile::Place place = SafeFile::walk(file);
+    if (!place.folder)
+        return {};
+    return readLayer(OpenRegularFile(place.folder.get(), place.name, O_RDONLY | O_NOFOLLOW));
 }
 
 // Qt reads and writes INI text only in a file that it opens by name itself,
@@ -107,29 +89,36 @@ private:
     bool ok = false;
 };
 
-// Sets or, without a value, removes one value of a layer; false when the
-// layer refuses it.
-bool store(const QString &file, const QString &name, const std::optional<QString> &value)
+using Changes = QList<std::pair<QString, std::optional<QString>>>;
+
+// Sets or, without a value, removes values of a layer; false when the layer
+// refuses it. The layer's folder is walked to once and the file opened,
+// read, judged and replaced relative to it.
+bool store(const QString &file, const Changes &changes)
 {
-    QString target;
-    if (!SafeFile::noForeignLinks(file, &target))
-        return false;
-    const QByteArray path = QFile::encodeName(target);
-    struct stat st = {};
-    Layer layer;
-    if (::lstat(path.constData(), &st) == 0) {
-        // Qt's rule, kept: a file the user may not write is not replaced.
-        if (!S_ISREG(st.st_mode) || ::access(path.constData(), W_OK) != 0)
+    const bool removalOnly = std::all_of(changes.begin(), changes.end(),
+                                         [](const auto &change) { return !change.second; });
+    SafeFile::Place place = SafeFile::walk(file);
+    if (!place.folder && place.error == ENOENT) {
+        if (removalOnly)
+            return true; // nothing to remove
+        if (!QDir().mkpath(QFileInfo(file).path()))
             return false;
-        layer = readLayer(target);
+        place = SafeFile::walk(file);
+    }
+    if (!place.folder)
+        return false;
+    // Qt's rule, kept: a file the user may not write is not replaced.
+    const OpenedFile f = OpenRegularFile(place.folder.get(), place.name, O_RDWR | O_NOFOLLOW);
+    Layer layer;
+    if (f.fd) {
+        layer = readLayer(f);
         if (!layer.usable)
             return false;
-    } else if (errno != ENOENT) {
+    } else if (f.error != ENOENT) {
         return false;
-    } else if (!value) {
+    } else if (removalOnly) {
         return true; // nothing to remove
-    } else if (!QDir().mkpath(QFileInfo(target).path())) {
-        return false;
     }
     QByteArray text;
     {
@@ -137,31 +126,42 @@ bool store(const QString &file, const QString &name, const std::optional<QString
         if (!scratch.valid())
             return false;
         QSettings s(scratch.file(), QSettings::IniFormat);
-        if (value)
-            s.setValue(name, *value);
-        else if (s.contains(name))
-            s.remove(name);
-        else
+        bool changed = false;
+        for (const auto &[name, value] : changes) {
+            if (value)
+                s.setValue(name, *value);
+            else if (s.contains(name))
+                s.remove(name);
+            else
+                continue;
+            changed = true;
+        }
+        if (!changed)
             return true;
         s.sync();
         if (s.status() != QSettings::NoError)
             return false;
         text = scratch.text();
     }
-    const mode_t mode = layer.usable ? (layer.mode & 07777) : SafeFile::defaultMode();
-    return SafeFile::replaceByCopy(target, text, [mode](int fd) {
-               (void)::fchmod(fd, mode);
+    // The copy is given what the file that was opened had.
+    const bool existed = bool(f.fd);
+    const struct stat old = f.st;
+    return SafeFile::replaceByCopy(place, text, [&](int fd) {
+               if (existed && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+                   // Only a member of the group may give a file to it.
+               }
+               (void)::fchmod(fd, existed ? (old.st_mode & 07777) : SafeFile::defaultMode());
            }).how == SafeFile::Copied::Done;
 }
 
 // A file that may serve as a layer: what the readers would take.
 bool isStoreFile(const QString &file)
 {
-    QString resolved;
+    const SafeFile::Place place = SafeFile::walk(file);
     struct stat st = {};
-    return SafeFile::noForeignLinks(file, &resolved) &&
-           ::lstat(QFile::encodeName(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           st.st_size <= MaxFileSize;
+    return place.folder &&
+           ::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode) && st.st_size <= MaxFileSize;
 }
 
 } // namespace
@@ -207,10 +207,7 @@ QString perUserFile()
 Read readString(const QString &name)
 {
     for (const QString &file : {perUserFile(), machineWideFile()}) {
-        QString resolved;
-        if (!SafeFile::noForeignLinks(file, &resolved))
-            continue;
-        const Layer layer = readLayer(resolved);
+        const Layer layer = readLayer(file);
         if (!layer.usable)
             continue;
         const Scratch scratch(layer.text);
@@ -220,22 +217,24 @@ Read readString(const QString &name)
         if (!s.contains(name))
             continue;
         const QVariant v = s.value(name);
+        const bool trusted = layer.trusted && !s.contains(untrustedMark(name));
         if (v.typeId() != QMetaType::QString)
-            return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name),
-                    layer.trusted};
-        return {v.toString(), QString(), layer.trusted};
+            return {QString(), QStringLiteral("Invalid data type for '%1'").arg(name), trusted};
+        return {v.toString(), QString(), trusted};
     }
     return {};
 }
 
-bool writeString(const QString &name, const QString &value)
+bool writeString(const QString &name, const QString &value, bool trusted)
 {
-    if (store(machineWideFile(), name, value)) {
+    const std::optional<QString> mark = trusted ? std::nullopt
+                                                : std::optional<QString>(QStringLiteral("true"));
+    if (store(machineWideFile(), {{name, value}, {untrustedMark(name), mark}})) {
         // A per-user value would hide the machine-wide one from now on.
-        store(perUserFile(), name, std::nullopt);
+        store(perUserFile(), {{name, std::nullopt}, {untrustedMark(name), std::nullopt}});
         return true;
     }
-    return store(perUserFile(), name, value);
+    return store(perUserFile(), {{name, value}, {untrustedMark(name), mark}});
 }
 
 } // namespace SettingsStore

@@ -11,8 +11,9 @@
 //   machine-wide layer refuses and is read first.
 // Qt's INI code sees only a private copy of a layer, so a write that one
 // layer refuses leaves nothing behind to surface when the other is written.
-// A layer's file is read and written as the settings file is: never through another user's link,
-// only when it is a regular file, and only up to a size no real store comes near.
+// A layer's file is read and written as the settings file is: never through
+// another user's link, only when it is a regular file, relative to its folder
+// held open, and only up to a size no real store comes near.
 namespace SettingsStore {
 
 struct Read {
@@ -24,8 +25,9 @@ struct Read {
 };
 
 Read readString(const QString &name);
-// false when neither layer took the value.
-bool writeString(const QString &name, const QString &value);
+// false when neither layer took the value. An untrusted value is marked as
+// such in the layer that takes it, so that it is read as untrusted again.
+bool writeString(const QString &name, const QString &value, bool trusted = true);
 
 // The files of the two layers as the environment names them now.
 QString machineWideFile();

@@ -1,20 +1,49 @@
 // Loaded into a run of a test through LD_PRELOAD: makes one system call fail
-// for the settings file and its copies, and notes the order of the calls
-// that put a file in place.
-//   KALKO_FAIL_CALL  "sync" (fsync and fdatasync) or "truncate" fails with EIO
-//   KALKO_CALL_LOG   a file that gets one line per call: "sync <path>",
-//                    "truncate <path>", "rename <from> <to>"
+// for the settings file and its copies, notes the order of the calls that
+// put a file in place, and can exchange two paths at the moment a file is
+// opened, as another user racing the program would.
+//   KALKO_SHIM_NAME     the file name concerned, "Kalko.ini" when unset
+//   KALKO_FAIL_CALL     "sync" (fsync and fdatasync) or "truncate" fails with EIO
+//   KALKO_CALL_LOG      a file that gets one line per call: "sync <path>",
+//                       "truncate <path>", "rename <from> <to>"
+//   KALKO_EXCHANGE      "<path>:<path>", exchanged once (renameat2
+//                       RENAME_EXCHANGE) just before the first open of a
+//                       concerned file that KALKO_EXCHANGE_AT names:
+//                       "create" (a new file, the copy of a save) or "write"
+//                       (an existing file opened for writing)
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
-bool concerned(const char *path) { return std::strstr(path, "/Kalko.ini") != nullptr; }
+bool concerned(const char *path)
+{
+    const char *name = std::getenv("KALKO_SHIM_NAME");
+    const std::string part = std::string("/") + (name ? name : "Kalko.ini");
+    return std::strstr(path, part.c_str()) != nullptr;
+}
+
+// The full path of a name relative to a folder descriptor.
+std::string fullPath(int folder, const char *name)
+{
+    if (name[0] == '/' || folder == AT_FDCWD)
+        return name;
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n < 0)
+        return name;
+    return std::string(path, std::size_t(n)) + "/" + name;
+}
 
 bool pathOf(int fd, char *path, std::size_t size)
 {
@@ -65,9 +94,102 @@ int intercepted(int fd, const char *what)
     return -1;
 }
 
+// Exchanges the two paths of KALKO_EXCHANGE once, when a concerned file is
+// opened the way KALKO_EXCHANGE_AT names.
+void exchangeBefore(const std::string &path, bool creating)
+{
+    static bool done = false;
+    const char *at = std::getenv("KALKO_EXCHANGE_AT");
+    const char *paths = std::getenv("KALKO_EXCHANGE");
+    if (done || !at || !paths || !concerned(path.c_str()) ||
+        std::strcmp(at, creating ? "create" : "write") != 0)
+        return;
+    const char *colon = std::strchr(paths, ':');
+    if (!colon)
+        return;
+    done = true;
+    const int saved = errno;
+    const std::string first(paths, std::size_t(colon - paths));
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, colon + 1, RENAME_EXCHANGE) != 0)
+        ::dprintf(2, "fault shim: exchanging %s failed: %s\n", paths, std::strerror(errno));
+    errno = saved;
+}
+
+void beforeOpen(int folder, const char *name, int flags)
+{
+    const bool creating = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    if (creating || (flags & O_ACCMODE) != O_RDONLY)
+        exchangeBefore(fullPath(folder, name), creating);
+}
+
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
+                                                                 : 0;
+}
+
 } // namespace
 
 extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(const char *, int, ...)>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    beforeOpen(AT_FDCWD, path, flags);
+    return next(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(const char *, int, ...)>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    beforeOpen(AT_FDCWD, path, flags);
+    return next(path, flags, mode);
+}
+
+int openat(int folder, const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(int, const char *, int, ...)>("openat");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    beforeOpen(folder, path, flags);
+    return next(folder, path, flags, mode);
+}
+
+int openat64(int folder, const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(int, const char *, int, ...)>("openat64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    beforeOpen(folder, path, flags);
+    return next(folder, path, flags, mode);
+}
+
+// The C library makes its temporary files without going through open().
+int mkostemp(char *pattern, int flags)
+{
+    static const auto next = real<int (*)(char *, int)>("mkostemp");
+    exchangeBefore(pattern, true);
+    return next(pattern, flags);
+}
+
+int mkostemp64(char *pattern, int flags)
+{
+    static const auto next = real<int (*)(char *, int)>("mkostemp64");
+    exchangeBefore(pattern, true);
+    return next(pattern, flags);
+}
 
 int fsync(int fd)
 {
@@ -104,8 +226,9 @@ int rename(const char *from, const char *to)
 int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 {
     static const auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
-    if (concerned(to))
-        note("rename", from, to);
+    const std::string target = fullPath(toFolder, to);
+    if (concerned(target.c_str()))
+        note("rename", fullPath(fromFolder, from).c_str(), target.c_str());
     return next(fromFolder, from, toFolder, to);
 }
 
@@ -113,8 +236,9 @@ int renameat2(int fromFolder, const char *from, int toFolder, const char *to, un
 {
     static const auto next = real<int (*)(int, const char *, int, const char *, unsigned)>(
         "renameat2");
-    if (concerned(to))
-        note("rename", from, to);
+    const std::string target = fullPath(toFolder, to);
+    if (concerned(target.c_str()))
+        note("rename", fullPath(fromFolder, from).c_str(), target.c_str());
     return next(fromFolder, from, toFolder, to, flags);
 }
 }

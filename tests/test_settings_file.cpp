@@ -1433,15 +1433,14 @@ void TestSettingsFile::openRegularFile()
     ::alarm(10); // a blocking open ends the test here
     const OpenedFile f = OpenRegularFile(path, flags);
     ::alarm(0);
-    const QString got = f.fd >= 0          ? QStringLiteral("opened")
+    const QString got = f.fd               ? QStringLiteral("opened")
                         : f.refused        ? QStringLiteral("refused")
                         : f.error == ENXIO ? QStringLiteral("ENXIO")
                                            : QString::number(f.error);
     QCOMPARE(got, outcome);
-    if (f.fd >= 0) {
+    if (f.fd) {
         // Reads and writes after the open wait as usual.
-        QCOMPARE(::fcntl(f.fd, F_GETFL) & O_NONBLOCK, 0);
-        ::close(f.fd);
+        QCOMPARE(::fcntl(f.fd.get(), F_GETFL) & O_NONBLOCK, 0);
     }
 }
 
