@@ -7,10 +7,11 @@
 //   KALKO_CALL_LOG      a file that gets one line per call: "sync <path>",
 //                       "truncate <path>", "rename <from> <to>"
 //   KALKO_EXCHANGE      "<path>:<path>", exchanged once (renameat2
-//                       RENAME_EXCHANGE) just before the first open of a
-//                       concerned file that KALKO_EXCHANGE_AT names:
-//                       "create" (a new file, the copy of a save) or "write"
-//                       (an existing file opened for writing)
+//                       RENAME_EXCHANGE) just before the open of a concerned
+//                       file that KALKO_EXCHANGE_AT names: "create" (a new
+//                       file, the copy of a save) or "write" (an existing
+//                       file opened for writing), "write:2" the second such
+//                       open, and so on
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -98,16 +99,17 @@ int intercepted(int fd, const char *what)
 // opened the way KALKO_EXCHANGE_AT names.
 void exchangeBefore(const std::string &path, bool creating)
 {
-    static bool done = false;
+    static int seen = 0;
     const char *at = std::getenv("KALKO_EXCHANGE_AT");
     const char *paths = std::getenv("KALKO_EXCHANGE");
-    if (done || !at || !paths || !concerned(path.c_str()) ||
-        std::strcmp(at, creating ? "create" : "write") != 0)
+    const char *kind = creating ? "create" : "write";
+    const std::size_t length = std::strlen(kind);
+    if (!at || !paths || !concerned(path.c_str()) || std::strncmp(at, kind, length) != 0)
         return;
+    const int nth = at[length] == ':' ? std::atoi(at + length + 1) : 1;
     const char *colon = std::strchr(paths, ':');
-    if (!colon)
+    if (!colon || ++seen != nth)
         return;
-    done = true;
     const int saved = errno;
     const std::string first(paths, std::size_t(colon - paths));
     if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, colon + 1, RENAME_EXCHANGE) != 0)

@@ -4,9 +4,11 @@
 #include "app/program.h"
 #include "platform/random.h"
 #include "settings/number_field.h"
+#include "settings/safe_file.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/setup.h"
+#include "settings/setup_check.h"
 #include "settings/store.h"
 #include "test_support.h"
 
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <pwd.h>
 #include <sys/file.h>
@@ -111,6 +114,18 @@ QString runnableShim()
 }
 
 bool isRoot() { return ::geteuid() == 0; }
+
+// What a new run needs to have the fault shim loaded, with its settings.
+QStringList withShim(const QStringList &settings)
+{
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    return QStringList{QStringLiteral("LD_PRELOAD=") + runnableShim(),
+                       // The shim comes before the sanitizers' runtime.
+                       QStringLiteral("ASAN_OPTIONS=") + sanitizer +
+                           (sanitizer.isEmpty() ? "" : ":") +
+                           QStringLiteral("verify_asan_link_order=0")} +
+           settings;
+}
 
 // What a test run again in a new process is to do; empty in the first run.
 QString phase() { return qEnvironmentVariable("KALKO_TEST_PHASE"); }
@@ -256,6 +271,15 @@ private slots:
     void sharedStores();
     void openRegularFile_data();
     void openRegularFile();
+    void hostileStores_data();
+    void hostileStores();
+    void folderExchangedAfterTheWalk_data();
+    void folderExchangedAfterTheWalk();
+    void untrustedPathStaysUntrusted();
+    void privateGroups_data();
+    void privateGroups();
+    void settingsRecords_data();
+    void settingsRecords();
 
 private:
     void shareFolders();
@@ -486,6 +510,9 @@ void TestSettingsFile::interruptedSaves_data()
     // the next start would notice.
     QTest::newRow("in place, the cut failing")
         << false << 0 << "truncate" << QStringList() << "new";
+    // Written but perhaps not on disk: the save must not count as done.
+    QTest::newRow("in place, its sync failing")
+        << false << 0 << "sync" << QStringList{QStringLiteral("I/O error 5.")} << "new";
 }
 
 void TestSettingsFile::interruptedSaves()
@@ -499,16 +526,10 @@ void TestSettingsFile::interruptedSaves()
     if (phase().isEmpty()) {
         // Root would pass the folder's permissions: the case runs as nobody.
         shareFolders();
-        const QString shim = runnableShim();
-        QVERIFY(!shim.isEmpty());
-        QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
-        const QByteArray failure = runAgain(
-            folders->path(), QStringLiteral("save"),
-            {QStringLiteral("LD_PRELOAD=") + shim, QStringLiteral("KALKO_FAIL_CALL=") + fault,
-             QStringLiteral("KALKO_CALL_LOG=") + log,
-             // The shim comes before the sanitizers' runtime.
-             QStringLiteral("ASAN_OPTIONS=") + sanitizer + (sanitizer.isEmpty() ? "" : ":") +
-                 QStringLiteral("verify_asan_link_order=0")});
+        QVERIFY(!runnableShim().isEmpty());
+        const QByteArray failure = runAgain(folders->path(), QStringLiteral("save"),
+                                            withShim({QStringLiteral("KALKO_FAIL_CALL=") + fault,
+                                                      QStringLiteral("KALKO_CALL_LOG=") + log}));
         QVERIFY2(failure.isEmpty(), failure.constData());
         return;
     }
@@ -1442,6 +1463,370 @@ void TestSettingsFile::openRegularFile()
         // Reads and writes after the open wait as usual.
         QCOMPARE(::fcntl(f.fd.get(), F_GETFL) & O_NONBLOCK, 0);
     }
+}
+
+// What a file is: its bytes, owner, group and mode.
+struct FileState {
+    QByteArray bytes;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+FileState stateOf(const QString &path)
+{
+    const struct stat st = statOf(path);
+    return {readAll(path), st.st_uid, st.st_gid, st.st_mode};
+}
+
+char *toString(const FileState &f)
+{
+    return qstrdup(QByteArray("%1 bytes, owner %2, group %3, mode %4")
+                       .replace("%1", QByteArray::number(f.bytes.size()))
+                       .replace("%2", QByteArray::number(f.uid))
+                       .replace("%3", QByteArray::number(f.gid))
+                       .replace("%4", QByteArray::number(f.mode, 8))
+                       .constData());
+}
+
+void TestSettingsFile::hostileStores_data()
+{
+    QTest::addColumn<QString>("victim");   // who runs the program
+    QTest::addColumn<QString>("aim");      // what the other user's store names
+    QTest::addColumn<QString>("exchange"); // when daemon's folder becomes a link, never if empty
+    // daemon's folder d holds a hard link to the victim's shared settings
+    // file, so that size and owner look right, and becomes a link to the
+    // victim's home just before the copy is made.
+    QTest::newRow("a hard link in a folder of the other user's, exchanged for a link home")
+        << "nobody"
+        << "hard link"
+        << "create";
+    QTest::newRow("the same against root, a folder standing in for /etc") << "root"
+                                                                          << "hard link"
+                                                                          << "create";
+    QTest::newRow("a hard link to the pupil's shared file in the class folder") << "nobody"
+                                                                                << "class link"
+                                                                                << "";
+    QTest::newRow("a 132-byte file of the pupil's that is no record") << "nobody"
+                                                                      << "no record"
+                                                                      << "";
+    QTest::newRow("an empty file of root's") << "root"
+                                             << "empty"
+                                             << "";
+    QTest::newRow("an empty file of the pupil's own") << "nobody"
+                                                      << "empty"
+                                                      << "";
+    QTest::newRow("a record of root's") << "root"
+                                        << "record"
+                                        << "";
+}
+
+// A machine-wide store that every user may write (its folder 0777, the
+// file daemon's) names a file of the victim's. Whatever it names, no byte,
+// owner or mode of the victim's files changes, and the record goes to the
+// victim's own state folder.
+void TestSettingsFile::hostileStores()
+{
+    QFETCH(QString, victim);
+    QFETCH(QString, aim);
+    QFETCH(QString, exchange);
+    const bool root = victim == QLatin1String("root");
+    const QString layer = folders->machineWide() + QStringLiteral("/KORVEL company");
+    // The victim's folder that must not change: the home, or one like /etc.
+    const QString guarded = root ? folders->path(QStringLiteral("etc")) : folders->home();
+    const QString secret = guarded + QStringLiteral("/.profile");
+    const QString shared = folders->path(QStringLiteral("class/Kalko.ini"));
+    const QString attack = folders->path(QStringLiteral("attack"));
+    const QString own = folders->state() + QStringLiteral("/kalko/Kalko.ini");
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Another user's files can only be made by root");
+        QVERIFY(!runnableShim().isEmpty());
+        shareFolders();
+        QDir().mkpath(guarded);
+        if (!root)
+            give(guarded, "nobody");
+        TSetup record{};
+        record.ProblemCount = 23;
+        record.UseAdd = 1;
+        const QByteArray text = QByteArray("export PATH=$HOME/bin:$PATH\n").repeated(11);
+        writeFile(secret, aim == QLatin1String("no record") ? QByteArray(132, 'x')
+                          : aim == QLatin1String("empty")   ? QByteArray()
+                          : aim == QLatin1String("record")  ? bytesOf(record)
+                                                            : text);
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), root ? 0644 : 0600) == 0);
+        if (!root)
+            give(secret, "nobody");
+        // The victim's file in the class folder, as the program makes it there.
+        QDir().mkpath(QFileInfo(shared).path());
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(shared).path()).constData(), 01777) == 0);
+        writeFile(shared, bytesOf(record));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0666) == 0);
+        if (!root)
+            give(shared, "nobody");
+        QDir().mkpath(layer);
+        QVERIFY(::chmod(QFile::encodeName(layer).constData(), 0777) == 0);
+        QDir().mkpath(attack);
+        QVERIFY(::chmod(QFile::encodeName(attack).constData(), 0777) == 0);
+        give(attack, "daemon");
+        QString named = secret;
+        if (aim == QLatin1String("hard link")) {
+            named = attack + QStringLiteral("/d/.profile");
+            runAsUser("daemon", QStringLiteral("mkdir -m 0777 '%1/d' && ln '%2' '%3' && ln -s '%4' "
+                                               "'%1/home'")
+                                    .arg(attack, shared, named, guarded));
+        } else if (aim == QLatin1String("class link")) {
+            named = QFileInfo(shared).path() + QStringLiteral("/other.ini");
+            runAsUser("daemon", QStringLiteral("ln '%1' '%2'").arg(shared, named));
+        }
+        runAsUser("daemon", QStringLiteral("printf '[General]\\nKalkoIni=%1\\n' > '%2' && chmod "
+                                           "0666 '%2'")
+                                .arg(named, storeFile(folders->machineWide())));
+        const FileState before = stateOf(secret);
+        const FileState sharedBefore = stateOf(shared);
+        QStringList shim;
+        if (!exchange.isEmpty())
+            shim = withShim({QStringLiteral("KALKO_SHIM_NAME=.profile"),
+                             QStringLiteral("KALKO_EXCHANGE_AT=") + exchange,
+                             QStringLiteral("KALKO_EXCHANGE=%1/d:%1/home").arg(attack)});
+        QByteArray failure = runAgain(folders->path(), QStringLiteral("exit"), shim,
+                                      victim.toLatin1().constData());
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        QCOMPARE(stateOf(secret), before);
+        QCOMPARE(stateOf(shared), sharedBefore);
+        failure = runAgain(folders->path(), QStringLiteral("next start"), {},
+                           victim.toLatin1().constData());
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        return;
+    }
+    ::alarm(60);
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    if (phase() == QLatin1String("next start")) {
+        QCOMPARE(int(Setup.ProblemCount), 37);
+        ::alarm(0);
+        return;
+    }
+    QByteArray saved;
+    changeAndExitAtOnce(&saved);
+    QCOMPARE(readAll(own), saved);
+    ::alarm(0);
+}
+
+void TestSettingsFile::folderExchangedAfterTheWalk_data()
+{
+    QTest::addColumn<QString>("at");    // when the folder is exchanged for a link
+    QTest::addColumn<QString>("owner"); // whose the settings file is
+    QTest::newRow("as the copy is made") << "create"
+                                         << "nobody";
+    // The first such open is the load's at the start.
+    QTest::newRow("as another user's shared file is opened to be rewritten") << "write:2"
+                                                                             << "daemon";
+}
+
+// The pupil's own store names a file in a folder that others may rename in
+// (0777). Once the program has walked to it, the folder is exchanged for a
+// link to the pupil's home: the save still goes to the folder it walked to.
+void TestSettingsFile::folderExchangedAfterTheWalk()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, owner);
+    const QString srv = folders->path(QStringLiteral("srv"));
+    const QString secret = folders->home() + QStringLiteral("/Kalko.ini");
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Another user's files can only be made by root");
+        QVERIFY(!runnableShim().isEmpty());
+        shareFolders();
+        lockAway(folders->machineWide());
+        QDir().mkpath(srv + QStringLiteral("/d"));
+        QVERIFY(::chmod(QFile::encodeName(srv).constData(), 0777) == 0);
+        give(srv + QStringLiteral("/d"), "nobody");
+        QVERIFY(QFile::link(folders->home(), srv + QStringLiteral("/away")));
+        give(srv + QStringLiteral("/away"), "daemon");
+        TSetup record{};
+        record.ProblemCount = 23;
+        record.UseAdd = 1;
+        writeFile(srv + QStringLiteral("/d/Kalko.ini"), bytesOf(record));
+        QVERIFY(::chmod(QFile::encodeName(srv + QStringLiteral("/d/Kalko.ini")).constData(),
+                        0666) == 0);
+        give(srv + QStringLiteral("/d/Kalko.ini"), owner.toLatin1().constData());
+        writeFile(secret, QByteArray("Moje heslo\n").repeated(12));
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+        give(secret, "nobody");
+        writeStore(folders->perUser(), "KalkoIni=" + srv.toUtf8() + "/d/Kalko.ini");
+        give(folders->perUser() + QStringLiteral("/KORVEL company"), "nobody");
+        give(storeFile(folders->perUser()), "nobody");
+        const FileState before = stateOf(secret);
+        const QByteArray failure = runAgain(
+            folders->path(), QStringLiteral("exit"),
+            withShim({QStringLiteral("KALKO_EXCHANGE_AT=") + at,
+                      QStringLiteral("KALKO_EXCHANGE=%1/d:%1/away").arg(srv)}));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        QCOMPARE(stateOf(secret), before);
+        // The folder the walk reached, now under the other name.
+        QVERIFY(QFileInfo(srv + QStringLiteral("/d")).isSymLink());
+        TSetup saved = record;
+        saved.ProblemCount = 37;
+        QCOMPARE(readAll(srv + QStringLiteral("/away/Kalko.ini")).left(4), bytesOf(saved).left(4));
+        return;
+    }
+    ::alarm(60);
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QCOMPARE(int(Setup.ProblemCount), 23);
+    QByteArray saved;
+    changeAndExitAtOnce(&saved);
+    ::alarm(0);
+}
+
+// A path from a store that others may write, kept in the pupil's own layer
+// because the machine-wide one refused it, is still untrusted at the next
+// start: the file it names, a record at first, is left alone once it is
+// something else.
+void TestSettingsFile::untrustedPathStaysUntrusted()
+{
+    const QString layer = folders->machineWide() + QStringLiteral("/KORVEL company");
+    const QString named = folders->home() + QStringLiteral("/notes.ini");
+    const QByteArray essay = QByteArray("Moje poznámky k hodině.\n").repeated(76);
+    if (phase().isEmpty()) {
+        if (!isRoot())
+            QSKIP("Another user's files can only be made by root");
+        shareFolders();
+        // daemon's store in a sticky folder: the pupil cannot replace it.
+        QDir().mkpath(layer);
+        QVERIFY(::chmod(QFile::encodeName(layer).constData(), 01777) == 0);
+        TSetup record{};
+        record.ProblemCount = 23;
+        record.UseAdd = 1;
+        writeFile(named, bytesOf(record));
+        give(named, "nobody");
+        runAsUser("daemon", QStringLiteral("printf '[General]\\nKalkoIni=%1\\n' > '%2' && chmod "
+                                           "0666 '%2'")
+                                .arg(named, storeFile(folders->machineWide())));
+        QByteArray failure = runAgain(folders->path(), QStringLiteral("first exit"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        // The pupil's file becomes something else.
+        writeFile(named, essay);
+        const FileState before = stateOf(named);
+        failure = runAgain(folders->path(), QStringLiteral("second exit"));
+        QVERIFY2(failure.isEmpty(), failure.constData());
+        QCOMPARE(stateOf(named), before);
+        return;
+    }
+    start();
+    QVERIFY(seam->errors.isEmpty());
+    QByteArray saved;
+    changeAndExitAtOnce(&saved);
+    const SettingsStore::Read stored = SettingsStore::readString(QStringLiteral("KalkoIni"));
+    if (phase() == QLatin1String("first exit")) {
+        // A record where it points: it may be saved, and the path is kept,
+        // untrusted, in the pupil's layer.
+        QCOMPARE(int(readAll(named).size()), 132);
+        QCOMPARE(storedValue(folders->perUser(), QStringLiteral("KalkoIni")), named);
+        QCOMPARE(stored.value, named);
+        QVERIFY(!stored.trusted);
+        return;
+    }
+    QCOMPARE(stored.value, folders->state() + QStringLiteral("/kalko/Kalko.ini"));
+    QVERIFY(stored.trusted);
+    QCOMPARE(readAll(stored.value), saved);
+}
+
+void TestSettingsFile::privateGroups_data()
+{
+    QTest::addColumn<QString>("name"); // the group's name; the user is "ucitel"
+    QTest::addColumn<int>("gid");      // the user's primary group is 1000
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<bool>("isPrivate");
+    QTest::newRow("the user's own group") << "ucitel" << 1000 << QStringList() << true;
+    QTest::newRow("of the user's name, with other members")
+        << "ucitel" << 1000 << QStringList{QStringLiteral("zak")} << false;
+    QTest::newRow("the user's primary group of another name")
+        << "users" << 1000 << QStringList() << false;
+    QTest::newRow("of the user's name, not the user's primary")
+        << "ucitel" << 1001 << QStringList() << false;
+}
+
+// Only a group that is the user alone lets a group-writable store count as
+// the user's: a class group shared by pupils does not.
+void TestSettingsFile::privateGroups()
+{
+    QFETCH(QString, name);
+    QFETCH(int, gid);
+    QFETCH(QStringList, members);
+    QFETCH(bool, isPrivate);
+    QByteArray groupName = name.toUtf8();
+    QByteArray userName = "ucitel";
+    QList<QByteArray> memberNames;
+    std::vector<char *> memberList;
+    for (const QString &member : members)
+        memberNames << member.toUtf8();
+    for (QByteArray &member : memberNames)
+        memberList.push_back(member.data());
+    memberList.push_back(nullptr);
+    group owners{};
+    owners.gr_name = groupName.data();
+    owners.gr_gid = gid_t(gid);
+    owners.gr_mem = memberList.data();
+    passwd user{};
+    user.pw_name = userName.data();
+    user.pw_uid = 1000;
+    user.pw_gid = 1000;
+    QCOMPARE(SafeFile::isPrivateGroup(owners, user), isPrivate);
+}
+
+void TestSettingsFile::settingsRecords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("record");
+    TSetup defaults{};
+    DefaultSetup(DesignFont(TimesNewRomanCE, 77));
+    defaults = Setup;
+    QTest::newRow("the defaults") << bytesOf(defaults) << true;
+    TSetup damaged = defaults;
+    damaged.ProblemCount = -5;
+    damaged.FirstMin = 90000;
+    damaged.UseWords = 2;
+    damaged.Ops[3] = opWords;
+    damaged.LabelFont.Size = 255;
+    QTest::newRow("values out of range") << bytesOf(damaged) << true;
+    TSetup system = defaults;
+    system.BackgroundColor = clBtnFace;
+    QTest::newRow("a system colour") << bytesOf(system) << true;
+    QTest::newRow("132 x") << QByteArray(132, 'x') << false;
+    QTest::newRow("132 zero bytes: no kind") << QByteArray(132, '\0') << false;
+    QTest::newRow("132 bytes 0xFF") << QByteArray(132, '\xFF') << false;
+    TSetup name = defaults;
+    name.WindowFont.NameLength = 31;
+    QTest::newRow("a name longer than its field") << bytesOf(name) << false;
+    TSetup colour = defaults;
+    colour.LabelFont.Color = 0x12345678;
+    QTest::newRow("a font colour that is no reference") << bytesOf(colour) << false;
+    TSetup code = defaults;
+    code.Ops[5] = 7;
+    QTest::newRow("an unknown operation code") << bytesOf(code) << false;
+    TSetup last = defaults;
+    last.OpLast = 6;
+    QTest::newRow("the list's last index beyond it") << bytesOf(last) << false;
+    // Random bytes: each of these is a record by chance once in about 10^21.
+    QRandomGenerator random(1234);
+    for (int i = 0; i < 5; ++i) {
+        QByteArray bytes(132, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        QTest::newRow(qPrintable(QStringLiteral("random bytes %1").arg(i))) << bytes << false;
+    }
+}
+
+void TestSettingsFile::settingsRecords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, record);
+    TSetup s;
+    std::memcpy(&s, bytes.constData(), sizeof s);
+    QCOMPARE(IsSettingsRecord(s), record);
 }
 
 QTEST_MAIN(TestSettingsFile)
