@@ -18,14 +18,14 @@ fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKALKO_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j"$(nproc)"
-for t in numbers answer setup; do
+for t in numbers answer setup files; do
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
     LSAN_OPTIONS=suppressions=fuzz/lsan.supp QT_QPA_PLATFORM=offscreen ./build-fuzz/fuzz/fuzz_$t -max_total_time="$seconds" \
         -rss_limit_mb=8192 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" \
         "build-fuzz/corpus/$t" "fuzz/corpus/$t" > "build-fuzz/fuzz_$t.log" 2>&1 &
 done
 wait
-for t in numbers answer setup; do
+for t in numbers answer setup files; do
     echo "== fuzz_$t"
     grep -E "stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY" "build-fuzz/fuzz_$t.log" || true
     echo "findings: $(ls "build-fuzz/findings/$t" | wc -l)"
