@@ -56,7 +56,12 @@ void fail(const char *what)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
-    folder = new QTemporaryDir;
+    // In memory where the machine has it: the readers' own scratch copies
+    // go to XDG_RUNTIME_DIR too.
+    const QString memory = QStringLiteral("/dev/shm");
+    folder = QFileInfo(memory).isWritable() ? new QTemporaryDir(memory + "/kalko-fuzz-XXXXXX")
+                                            : new QTemporaryDir;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
     if (!folder->isValid() || !QDir().mkpath(QFileInfo(storeFile()).path()))
         fail("no folder to work in");
     // Both layers in the private folder: nothing real is read or written.

@@ -1810,7 +1810,7 @@ void TestSettingsFile::settingsRecords_data()
     TSetup last = defaults;
     last.OpLast = 6;
     QTest::newRow("the list's last index beyond it") << bytesOf(last) << false;
-    // Random bytes: each of these is a record by chance once in about 10^21.
+    // Random bytes: each of these is a record by chance once in about 2 × 10^21.
     QRandomGenerator random(1234);
     for (int i = 0; i < 5; ++i) {
         QByteArray bytes(132, Qt::Uninitialized);
