@@ -57,9 +57,8 @@ struct Target {
 };
 
 // A path from a layer that others may write may have been aimed at any file
-// of the user's: it is used only for a settings record that nobody else can
-// move or link elsewhere, or for an empty file another user made for it in a
-// shared folder. Root uses no such path at all.
+// of the user's: it is used only for a settings record with no second link,
+// or for an empty file another user made for it in a shared folder.
 bool holdsRecordForAnyone(const OpenedFile &f)
 {
     if (f.st.st_nlink != 1)

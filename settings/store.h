@@ -20,7 +20,8 @@ struct Read {
     QString value; // empty when the value is missing
     QString error; // "Invalid data type for '…'" when it is no plain string
     // The layer it came from may be changed by no one but the user and
-    // root: a path from any other layer may name anything.
+    // root, and holds no mark that the value came from another layer: a
+    // path from any other layer may name anything.
     bool trusted = true;
 };
 
