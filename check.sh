@@ -16,6 +16,6 @@ else
     dir=build
     options="-DCMAKE_BUILD_TYPE=RelWithDebInfo"
 fi
-cmake -S . -B "$dir" $options -DBUILD_TESTING=ON
+cmake -S . -B "$dir" $options -DBUILD_TESTING=ON -DKALKO_WERROR=ON
 cmake --build "$dir" -j"$(nproc)"
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

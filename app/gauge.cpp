@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
-Gauge::Gauge(const QColor &fill, const QColor &background, QWidget *parent)
-    : QProgressBar(parent), fill(fill), background(background)
+Gauge::Gauge(const QColor &fillColour, const QColor &backgroundColour, QWidget *parent)
+    : QProgressBar(parent), fill(fillColour), background(backgroundColour)
 {
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);

@@ -78,10 +78,10 @@ private:
 // reading the program's own pictures or the style's would slow the start.
 class PictureOnFirstUse : public QIconEngine {
 public:
-    // `alwaysThere`: the picture is known to exist without making it (the
+    // `known`: the picture is known to exist without making it (the
     // program's own stands in when the theme has none).
-    PictureOnFirstUse(std::function<QIcon()> make, bool alwaysThere)
-        : make(std::move(make)), alwaysThere(alwaysThere)
+    PictureOnFirstUse(std::function<QIcon()> maker, bool known)
+        : make(std::move(maker)), alwaysThere(known)
     {
     }
 

@@ -30,7 +30,7 @@ QImage Rendering(const QString &name, int side)
 // one place a size comes in.
 class RenderedBeforehand : public QIconEngine {
 public:
-    explicit RenderedBeforehand(const QString &name) : name(name) {}
+    explicit RenderedBeforehand(const QString &pictureName) : name(pictureName) {}
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {

@@ -48,7 +48,7 @@ inline long PeakKiB()
 // exit() asks no window whether it may close.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget *window, bool (*ready)()) : ready(ready)
+    FirstPaint(QWidget *window, bool (*isReady)()) : ready(isReady)
     {
         window->installEventFilter(this);
     }

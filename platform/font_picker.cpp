@@ -116,9 +116,9 @@ QString FontPicker::shownFamily(const QFont &font)
     return QFontDatabase::hasFamily(family) ? family : font.family();
 }
 
-FontPicker::FontPicker(const TFont &initial, QWidget *parent)
+FontPicker::FontPicker(const TFont &start, QWidget *parent)
     : QDialog(parent), fonts(new QFontDialog(this)), colorButton(new QPushButton(this)),
-      initial(initial), current(initial)
+      initial(start), current(start)
 {
     setWindowTitle(QStringLiteral("Vybrat písmo"));
     fonts->setWindowFlags(Qt::Widget);

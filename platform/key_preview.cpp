@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-KeyPreview::KeyPreview(QWidget *window, std::function<void(QKeyEvent *)> handler)
-    : QObject(window), window(window), handler(std::move(handler))
+KeyPreview::KeyPreview(QWidget *owner, std::function<void(QKeyEvent *)> onKey)
+    : QObject(owner), window(owner), handler(std::move(onKey))
 {
     qApp->installEventFilter(this);
 }

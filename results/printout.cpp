@@ -25,7 +25,7 @@ constexpr qsizetype MaxShapedLength = 1000;
 
 } // namespace
 
-QPrinterStream::QPrinterStream(QPrinter *printer) : printer(printer) {}
+QPrinterStream::QPrinterStream(QPrinter *onPrinter) : printer(onPrinter) {}
 
 bool QPrinterStream::open()
 {

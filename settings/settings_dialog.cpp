@@ -13,8 +13,8 @@
 #include <QTextEdit>
 #include <algorithm>
 
-TForm2::TForm2(std::function<void()> applyToMainWindow, QWidget *parent)
-    : QDialog(parent), applyToMainWindow(std::move(applyToMainWindow))
+TForm2::TForm2(std::function<void()> apply, QWidget *parent)
+    : QDialog(parent), applyToMainWindow(std::move(apply))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Nastavení"));

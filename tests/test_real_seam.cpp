@@ -148,9 +148,9 @@ Answer pressing(Qt::Key key)
 // after a while, so a fault fails the test instead of hanging it.
 class Answerer : public QObject {
 public:
-    Answerer(Qt::Key key, Seen &seen) : Answerer(pressing(key), seen) {}
-    Answerer(Answer answer, Seen &seen, const QWidget *under = nullptr)
-        : answer(std::move(answer)), seen(seen), under(under)
+    Answerer(Qt::Key key, Seen &record) : Answerer(pressing(key), record) {}
+    Answerer(Answer giving, Seen &record, const QWidget *below = nullptr)
+        : answer(std::move(giving)), seen(record), under(below)
     {
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, &Answerer::tryAnswer);

@@ -200,11 +200,11 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
     // It opens on the font as it is shown: the installed family standing in
     // for the face name, in the record's size, and in its style where the
     // family has it.
-    auto *dialog = picker.findChild<QFontDialog *>();
-    QVERIFY(dialog);
+    auto *fontDialog = picker.findChild<QFontDialog *>();
+    QVERIFY(fontDialog);
     const QString installed = QFontInfo(given.font).family();
     QVERIFY2(QFontDatabase::families().contains(installed), qPrintable(installed));
-    const QFont opened = dialog->currentFont();
+    const QFont opened = fontDialog->currentFont();
     QCOMPARE(opened.family(), installed);
     QCOMPARE(opened.pointSize(), int(record.Size));
     bool hasStyle = false;
@@ -227,7 +227,7 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
     // The dialog's lists of styles and of sizes (numbers); not the list of
     // a drop-down inside it.
     QListView *styles = nullptr, *sizes = nullptr;
-    for (QListView *list : dialog->findChildren<QListView *>(Qt::FindDirectChildrenOnly)) {
+    for (QListView *list : fontDialog->findChildren<QListView *>(Qt::FindDirectChildrenOnly)) {
         if (list == families || list->model()->rowCount() == 0)
             continue;
         bool number = false;
@@ -262,24 +262,24 @@ void TestSettingsDetails::fontPickerKeepsTheRecordsFont()
             families->model()
                 ->match(families->model()->index(0, 0), Qt::DisplayRole, other, 1, Qt::MatchExactly)
                 .first());
-        QCOMPARE(dialog->currentFont().family(), other);
+        QCOMPARE(fontDialog->currentFont().family(), other);
         break;
     case Change::Size:
         QVERIFY(!pickOther(sizes, QString::number(record.Size)).isEmpty());
-        QCOMPARE(dialog->currentFont().family(), installed);
-        QVERIFY(dialog->currentFont().pointSize() != int(record.Size));
+        QCOMPARE(fontDialog->currentFont().family(), installed);
+        QVERIFY(fontDialog->currentFont().pointSize() != int(record.Size));
         break;
     case Change::SizeAndStyle: {
         QVERIFY(!pickOther(sizes, QString::number(record.Size)).isEmpty());
         QVERIFY(!pickOther(styles, styles->currentIndex().data().toString()).isEmpty());
-        const QFont now = dialog->currentFont();
+        const QFont now = fontDialog->currentFont();
         QCOMPARE(now.family(), installed);
         QVERIFY(now.pointSize() != int(record.Size));
         QVERIFY(now.bold() != bool(record.Bold) || now.italic() != bool(record.Italic));
         break;
     }
     }
-    const QFont confirmed = dialog->currentFont();
+    const QFont confirmed = fontDialog->currentFont();
     QTest::keyClick(families, Qt::Key_Return);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Accepted));
@@ -311,9 +311,9 @@ void TestSettingsDetails::fontPickerFindsQtsDialog()
     const FontDialogParts &parts = picker.dialogParts();
     QVERIFY2(parts.found(), "Qt " QT_VERSION_STR "'s font dialog is not laid out as the picker "
                             "expects: it falls back to Qt's plain dialog");
-    auto *dialog = picker.findChild<QFontDialog *>();
-    QVERIFY(dialog);
-    const QString family = dialog->currentFont().family();
+    auto *fontDialog = picker.findChild<QFontDialog *>();
+    QVERIFY(fontDialog);
+    const QString family = fontDialog->currentFont().family();
     QCOMPARE(parts.families->currentIndex().data().toString(), family);
     QCOMPARE(parts.styles->model()->rowCount(), QFontDatabase::styles(family).size());
     QCOMPARE(parts.sizes->currentIndex().data().toString(), QStringLiteral("12"));
