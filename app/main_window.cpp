@@ -19,6 +19,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/setup.h"
+#include "settings/standard_values.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +39,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kalko"));
-    label11Font = DesignFont(TimesNewRomanCE, 77);
+    label11Font = DesignFont(TimesNewRomanCE, Standard.recordFontPixels);
     DesignFont(TimesNewRomanCE, 11).applyTo(this);
     ApplySurfaceColor(this, clBtnFace);
 

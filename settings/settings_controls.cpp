@@ -7,6 +7,7 @@
 #include "platform/named.h"
 #include "settings/number_field.h"
 #include "settings/setup.h"
+#include "settings/standard_values.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -30,10 +32,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 }
 
 // A range: its caption, "Min." and "Max." fields numbered n and n + 1 (as
-// their labels are), and its "Max" button.
+// their labels are) starting at the standard range, and its "Max" button.
 std::tuple<QGroupBox *, QLabel *, QLabel *, NumberField *, NumberField *, QPushButton *>
 rangeGroup(QWidget *parent, const char *name, const QString &caption, int top, int height, int n,
-           int maxButton)
+           int maxButton, std::pair<int, int> standard)
 {
     auto numbered = [](const char *stem, int i) { return stem + QByteArray::number(i); };
     auto *box = placed(new QGroupBox(caption, parent), name, 2, top, 255, height);
@@ -41,10 +43,10 @@ rangeGroup(QWidget *parent, const char *name, const QString &caption, int top, i
         box,
         placed(new QLabel(QStringLiteral("Min."), box), numbered("Label", n), 2, 27, 24, 13),
         placed(new QLabel(QStringLiteral("Max."), box), numbered("Label", n + 1), 112, 27, 26, 13),
-        placed(new NumberField(-RangeLimit, RangeLimit, 0, box), numbered("SpinEdit", n), 27, 22,
-               78, 22),
-        placed(new NumberField(-RangeLimit, RangeLimit, 10, box), numbered("SpinEdit", n + 1), 139,
-               22, 78, 22),
+        placed(new NumberField(-RangeLimit, RangeLimit, standard.first, box),
+               numbered("SpinEdit", n), 27, 22, 78, 22),
+        placed(new NumberField(-RangeLimit, RangeLimit, standard.second, box),
+               numbered("SpinEdit", n + 1), 139, 22, 78, 22),
         button(box, numbered("Button", maxButton), QStringLiteral("Max"), {221, 21, 28, 25})};
 }
 
@@ -75,14 +77,15 @@ void TForm2::buildControls()
                        184);
     std::tie(GroupBox4, Label1, Label2, SpinEdit1, SpinEdit2, Button8) = rangeGroup(
         GroupBox2, "GroupBox4", QStringLiteral(" První číslo - menšenec, dělenec, římsky "), 15, 56,
-        1, 8);
+        1, 8, {Standard.firstMin, Standard.firstMax});
     std::tie(GroupBox3, Label3, Label4, SpinEdit3, SpinEdit4, Button9) = rangeGroup(
         GroupBox2, "GroupBox3", QStringLiteral(" Druhé číslo - menšitel, dělitel, slovy "), 71, 54,
-        3, 9);
+        3, 9, {Standard.secondMin, Standard.secondMax});
 
     GroupBox6 = placed(new QGroupBox(QStringLiteral(" Počet příkladů "), GroupBox2), "GroupBox6", 2,
                        125, 105, 57);
-    SpinEdit5 = placed(new NumberField(1, MostProblems, 10, GroupBox6), "SpinEdit5", 5, 20, 96, 22);
+    SpinEdit5 = placed(new NumberField(1, MostProblems, Standard.problemCount, GroupBox6),
+                       "SpinEdit5", 5, 20, 96, 22);
     // Screen readers name each number field after its group and label.
     SpinEdit1->setAccessibleName(QStringLiteral("První číslo – minimum"));
     SpinEdit2->setAccessibleName(QStringLiteral("První číslo – maximum"));

@@ -20,7 +20,7 @@ TForm2::TForm2(std::function<void()> apply, QWidget *parent)
     setWindowTitle(QStringLiteral("Nastavení"));
     setModal(false);
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12).font);
-    label8Font = DesignFont(TimesNewRomanCE, 75);
+    label8Font = DesignFont(TimesNewRomanCE, Standard.dialogFontPixels);
     FontDialog1 = FontDialog2 = label8Font;
 
     setFixedSize(383, 313);
@@ -143,10 +143,10 @@ void TForm2::UlozSetup(SetupMode mode)
     case StandardIntoDialog: {
         ensureControls();
         showValues(Values{});
-        ApplySurfaceColor(Panel1, clSilver);
-        ApplyControlColor(Memo1, clWhite);
-        ColorDialog1 = clSilver;
-        ColorDialog2 = clWhite;
+        ApplySurfaceColor(Panel1, Standard.backgroundColor);
+        ApplyControlColor(Memo1, Standard.windowColor);
+        ColorDialog1 = Standard.backgroundColor;
+        ColorDialog2 = Standard.windowColor;
         showPreviewFonts(label8Font, label8Font);
         FontDialog1 = FontDialog2 = label8Font;
         setPreviewPoints(9);

@@ -2,6 +2,7 @@
 
 #include "platform/tfont.h"
 #include "settings/kinds.h"
+#include "settings/standard_values.h"
 
 #include <QDialog>
 #include <array>
@@ -40,8 +41,8 @@ public:
     void UlozSetup(SetupMode mode);
 
     // The pickers' working copies.
-    TColor ColorDialog1 = clSilver;
-    TColor ColorDialog2 = clWhite;
+    TColor ColorDialog1 = Standard.backgroundColor;
+    TColor ColorDialog2 = Standard.windowColor;
     TFont FontDialog1;
     TFont FontDialog2;
 
@@ -80,7 +81,9 @@ protected:
 private:
     // What the number fields and check boxes hold.
     struct Values {
-        int problemCount = 10, firstMin = 0, firstMax = 10, secondMin = 0, secondMax = 10;
+        int problemCount = Standard.problemCount, firstMin = Standard.firstMin,
+            firstMax = Standard.firstMax, secondMin = Standard.secondMin,
+            secondMax = Standard.secondMax;
         // In the order of ProblemKinds; as designed, only the fallback kind.
         std::array<bool, KindCount> kinds = onlyFallback();
         static Values of(const TSetup &setup);

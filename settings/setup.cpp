@@ -2,6 +2,7 @@
 
 #include "platform/cp1250.h"
 #include "settings/kinds.h"
+#include "settings/standard_values.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -11,15 +12,15 @@ TSetup Setup{};
 
 void DefaultSetup(const TFont &defaultFont)
 {
-    Setup.ProblemCount = 10;
+    Setup.ProblemCount = Standard.problemCount;
     for (const ProblemKind &kind : ProblemKinds)
         Setup.*kind.flag = kind.code == FallbackKind;
-    Setup.FirstMin = 0;
-    Setup.FirstMax = 10;
-    Setup.SecondMin = 0;
-    Setup.SecondMax = 10;
-    Setup.BackgroundColor = clSilver;
-    Setup.WindowColor = clWhite;
+    Setup.FirstMin = Standard.firstMin;
+    Setup.FirstMax = Standard.firstMax;
+    Setup.SecondMin = Standard.secondMin;
+    Setup.SecondMax = Standard.secondMax;
+    Setup.BackgroundColor = Standard.backgroundColor;
+    Setup.WindowColor = Standard.windowColor;
     Setup.LabelFont = FontToSetupFont(defaultFont);
     Setup.WindowFont = Setup.LabelFont;
     BuildOps();
