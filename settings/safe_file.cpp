@@ -271,45 +271,44 @@ Place walk(const QString &path)
     return place;
 }
 
-int writeAll(int fd, const QByteArray &bytes, std::size_t *done)
+QString writeAll(int fd, const QByteArray &bytes)
 {
     std::size_t at = 0;
-    int error = 0;
     while (at < std::size_t(bytes.size())) {
         const ssize_t n = ::pwrite(fd, bytes.constData() + at, std::size_t(bytes.size()) - at,
                                    off_t(at));
+        if (n > 0) {
+            at += std::size_t(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : -1;
-            break;
-        }
-        at += std::size_t(n);
+        // Part of it written, a write that took nothing, or a size limit
+        // met: the disk is full as far as the record is concerned.
+        if (n == 0 || at > 0 || errno == EFBIG)
+            return QStringLiteral("Disk full");
+        return IoErrorText(errno);
     }
-    if (done)
-        *done = at;
-    return error;
+    return {};
 }
 
-int readAll(int fd, char *buffer, std::size_t size, std::size_t *got)
+QString readAll(int fd, char *buffer, std::size_t size, std::size_t *got)
 {
-    std::size_t at = 0;
-    int error = 0;
-    while (at < size) {
-        const ssize_t n = ::pread(fd, buffer + at, size - at, off_t(at));
+    *got = 0;
+    while (*got < size) {
+        const ssize_t n = ::pread(fd, buffer + *got, size - *got, off_t(*got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            error = errno;
-        if (n <= 0)
+            return IoErrorText(errno);
+        if (n == 0)
             break;
-        at += std::size_t(n);
+        *got += std::size_t(n);
     }
-    *got = at;
-    return error;
+    return {};
 }
 
-CopyResult replaceByCopy(const Place &place, const QByteArray &bytes,
+SaveResult replaceByCopy(const Place &place, const QByteArray &bytes,
                          const std::function<void(int fd)> &prepare)
 {
     const int folder = place.folder.get();
@@ -317,31 +316,28 @@ CopyResult replaceByCopy(const Place &place, const QByteArray &bytes,
     QByteArray name;
     UniqueFd fd = makeLockedCopy(folder, place.name, &name);
     if (!fd)
-        return {Copied::NotCreated};
+        return {Copied::NotCreated, {}};
     prepare(fd.get());
-    CopyResult result{Copied::Done};
-    result.error = writeAll(fd.get(), bytes, &result.written);
+    QString error = writeAll(fd.get(), bytes);
     // On disk before it takes the file's place: a crash after the rename
     // must not leave an empty file where the old one was.
-    if (result.error == 0 && ::fsync(fd.get()) != 0)
-        result.error = errno;
-    if (result.error == 0 &&
+    if (error.isEmpty() && ::fsync(fd.get()) != 0)
+        error = IoErrorText(errno);
+    if (error.isEmpty() &&
         ::renameat(folder, name.constData(), folder, place.name.constData()) != 0)
-        result.error = errno;
-    if (result.error != 0)
+        error = IoErrorText(errno);
+    if (!error.isEmpty())
         ::unlinkat(folder, name.constData(), 0);
     const int closed = fd.close();
-    if (result.error == 0)
-        result.error = closed;
-    if (result.error == 0) {
-        // The rename itself on disk. Some file systems take no sync of a
-        // folder; the file is whole either way.
-        if (UniqueFd listing = openAt(folder, ".", O_RDONLY | O_DIRECTORY))
-            (void)::fsync(listing.get());
-    }
-    if (result.error != 0)
-        result.how = Copied::Failed;
-    return result;
+    if (error.isEmpty() && closed != 0)
+        error = IoErrorText(closed);
+    if (!error.isEmpty())
+        return {Copied::Failed, error};
+    // The rename itself on disk. Some file systems take no sync of a
+    // folder; the file is whole either way.
+    if (UniqueFd listing = openAt(folder, ".", O_RDONLY | O_DIRECTORY))
+        (void)::fsync(listing.get());
+    return {Copied::Done, {}};
 }
 
 mode_t defaultMode()
@@ -352,6 +348,31 @@ mode_t defaultMode()
 }
 
 } // namespace SafeFile
+
+QString IoErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("File not found");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EISDIR:
+    case ELOOP:
+        return QStringLiteral("Invalid filename");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Too many open files");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("File access denied");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Disk full");
+    default:
+        return QStringLiteral("I/O error %1").arg(error);
+    }
+}
 
 // Opens without blocking, so that a FIFO cannot stop the program, and only
 // then checks what was opened.

@@ -77,20 +77,24 @@ struct Place {
 // lies.
 Place walk(const QString &path);
 
-// Writes all of `bytes` from the start of the file. 0 when all of it was
-// written; else the errno of the write that stopped it, or -1 when a write
-// took nothing without an error. `done` tells how much was written.
-int writeAll(int fd, const QByteArray &bytes, std::size_t *done = nullptr);
-// Reads from the start of the file until `size` bytes or its end: 0, or the
-// errno of the read that failed. `got` tells how much was read.
-int readAll(int fd, char *buffer, std::size_t size, std::size_t *got);
+// What can fail for the user gives the error box's text, empty when it went
+// through; the descriptors that a step hands on (Place, OpenedFile) keep
+// the errno beside them, for the caller to tell a missing file from others.
+
+// Writes all of `bytes` from the start of the file. A write that stopped
+// part of the way, or at a file-size limit, is a full disk.
+QString writeAll(int fd, const QByteArray &bytes);
+// Reads from the start of the file until `size` bytes or its end; `got`
+// tells how much was read.
+QString readAll(int fd, char *buffer, std::size_t size, std::size_t *got);
 
 enum class Copied { Done, NotCreated, Failed };
 
-struct CopyResult {
+// How a save went, through a copy or in place; what failed, as the error
+// box says it.
+struct SaveResult {
     Copied how;
-    int error = 0; // as writeAll, or the errno of the sync, rename or close
-    std::size_t written = 0;
+    QString error;
 };
 
 // Writes `bytes` to a copy "<name>.XXXXXX" in the folder, syncs it, renames
@@ -98,13 +102,17 @@ struct CopyResult {
 // file whole. Copies left over by a save that died are removed first.
 // `prepare` gives the copy its owner and mode first. NotCreated when the
 // folder takes no new file.
-CopyResult replaceByCopy(const Place &place, const QByteArray &bytes,
+SaveResult replaceByCopy(const Place &place, const QByteArray &bytes,
                          const std::function<void(int fd)> &prepare);
 
 // The mode a new file gets where the umask alone decides.
 mode_t defaultMode();
 
 } // namespace SafeFile
+
+// The text for a system error number met while opening, reading, writing or
+// closing a file, as the error box shows it.
+QString IoErrorText(int error);
 
 struct OpenedFile {
     UniqueFd fd;

@@ -69,8 +69,8 @@ bool holdsRecordForAnyone(const OpenedFile &f)
         return false;
     TSetup record;
     std::size_t got = 0;
-    return SafeFile::readAll(f.fd.get(), reinterpret_cast<char *>(&record), sizeof record, &got) ==
-               0 &&
+    return SafeFile::readAll(f.fd.get(), reinterpret_cast<char *>(&record), sizeof record, &got)
+               .isEmpty() &&
            got == sizeof record && IsSettingsRecord(record);
 }
 
@@ -104,21 +104,8 @@ Target judge(const QString &path, bool trusted, Use use)
 
 QByteArray setupBytes() { return QByteArray(reinterpret_cast<const char *>(&Setup), sizeof Setup); }
 
-// The text for a write of the record that stopped: part of it written, or a
-// size limit met, is a full disk.
-QString writeErrorText(int error, std::size_t done)
-{
-    if (done > 0 || error == -1 || error == EFBIG)
-        return QStringLiteral("Disk full");
-    return IoErrorText(error);
-}
-
+using SafeFile::SaveResult;
 using Saved = SafeFile::Copied; // how a save went, through a copy or in place
-
-struct SaveResult {
-    Saved how;
-    QString error;
-};
 
 // A file made in a folder that others may write too, such as a storage
 // folder for a whole class, is made as widely writable as the folder is:
@@ -167,9 +154,7 @@ SaveResult saveInPlace(Target &t)
         shareNewFile(t.file.fd.get(), t.folder);
     }
     const int fd = t.file.fd.get();
-    std::size_t done = 0;
-    const int written = SafeFile::writeAll(fd, setupBytes(), &done);
-    QString error = written == 0 ? QString() : writeErrorText(written, done);
+    QString error = SafeFile::writeAll(fd, setupBytes());
     if (error.isEmpty() && ::ftruncate(fd, off_t(sizeof Setup)) != 0) {
         // The whole record is in place: what a failed cut leaves after it
         // is never read, so the save has not failed.
@@ -187,8 +172,7 @@ SaveResult saveInPlace(Target &t)
 // that was opened. Gives NotCreated when the folder takes no new file.
 SaveResult saveByCopy(const Target &t)
 {
-    const QByteArray bytes = setupBytes();
-    const SafeFile::CopyResult r = SafeFile::replaceByCopy(t.place, bytes, [&](int fd) {
+    return SafeFile::replaceByCopy(t.place, setupBytes(), [&](int fd) {
         if (t.file.fd) {
             tryGroup(fd, t.file.st.st_gid); // the file keeps its group
             (void)::fchmod(fd, t.file.st.st_mode & 07777);
@@ -196,11 +180,6 @@ SaveResult saveByCopy(const Target &t)
             shareNewFile(fd, t.folder);
         }
     });
-    if (r.how != Saved::Failed)
-        return {r.how, QString()};
-    return {Saved::Failed, r.written < std::size_t(bytes.size())
-                               ? writeErrorText(r.error, r.written)
-                               : IoErrorText(r.error)};
 }
 
 SaveResult saveRecord(Target &t)
@@ -218,31 +197,6 @@ SaveResult saveRecord(Target &t)
 }
 
 } // namespace
-
-QString IoErrorText(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return QStringLiteral("File not found");
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EISDIR:
-    case ELOOP:
-        return QStringLiteral("Invalid filename");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Too many open files");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("File access denied");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Disk full");
-    default:
-        return QStringLiteral("I/O error %1").arg(error);
-    }
-}
 
 QString IncludeBackslash(const QString &path)
 {
@@ -295,11 +249,11 @@ void LoadSetupFile()
         return; // not a record that such a path may name: as if missing
     char record[sizeof(TSetup)];
     std::size_t got = 0;
-    const int readError = SafeFile::readAll(t.file.fd.get(), record, sizeof record, &got);
+    const QString readError = SafeFile::readAll(t.file.fd.get(), record, sizeof record, &got);
     // What was read replaces the first bytes of Setup, even when it is short.
     std::memcpy(&Setup, record, got);
-    if (readError)
-        ShowError(IoErrorText(readError));
+    if (!readError.isEmpty())
+        ShowError(readError);
     else if (got < sizeof record)
         ShowError(QStringLiteral("Read beyond end of file"));
 }

@@ -18,7 +18,3 @@ QString IncludeBackslash(const QString &path);
 // The user's own folder for a new settings file: $XDG_STATE_HOME/kalko/.
 QString TempDirectory();
 void CreateDirectoryPath(const QString &path);
-
-// The text for a system error number met while opening, reading, writing or
-// closing a file, as the error box shows it.
-QString IoErrorText(int error);

@@ -43,9 +43,9 @@ Layer readLayer(const OpenedFile &f)
     // fills the buffer before its end and stays unusable.
     QByteArray text(MaxFileSize + 1, Qt::Uninitialized);
     std::size_t got = 0;
-    layer.usable = SafeFile::readAll(f.fd.get(), text.data(), std::size_t(text.size()), &got) ==
-                       0 &&
-                   got < std::size_t(text.size());
+    layer.usable =
+        SafeFile::readAll(f.fd.get(), text.data(), std::size_t(text.size()), &got).isEmpty() &&
+        got < std::size_t(text.size());
     text.truncate(qsizetype(got));
     layer.trusted = SafeFile::onlyTrustedMayWrite(f.st);
     layer.text = text;
