@@ -116,9 +116,9 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     const auto left = Qt::AlignLeft, right = Qt::AlignRight;
     Label15 = rowLabel(Panel7, "Label15", QStringLiteral("Počet příkladů:"), left);
     Label16 = rowLabel(Panel7, "Label16", QStringLiteral("Počet řešených příkladů:"), left);
-    Label17 = rowLabel(Panel7, "Label17", QStringLiteral("Počet úspěšně vyřešněšených příkladů:"),
+    Label17 = rowLabel(Panel7, "Label17", QStringLiteral("Počet úspěšně vyřešených příkladů:"),
                        left);
-    Label18 = rowLabel(Panel7, "Label18", QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"),
+    Label18 = rowLabel(Panel7, "Label18", QStringLiteral("Počet neúspěšně vyřešených příkladů:"),
                        left);
     Label19 = rowLabel(Panel7, "Label19", QStringLiteral("Procento úspěšnosti:"), left);
     // The two longest captions are wider than their column in the designed

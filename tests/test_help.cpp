@@ -174,7 +174,7 @@ void TestHelp::failingBrowserIsReportedOnce()
 {
     fx->seam.openAnswer = false;
     QTest::keyClick(fx->form->findChild<QLineEdit *>("Edit1"), Qt::Key_F1);
-    QCOMPARE(fx->seam.messages, QStringList{QStringLiteral("Internet Explorer is not instaled.")});
+    QCOMPARE(fx->seam.messages, QStringList{QStringLiteral("No web browser is installed.")});
     QVERIFY(fx->seam.errors.isEmpty());
 }
 
@@ -247,9 +247,9 @@ void TestHelp::launcherExitStatusIsSeen()
     }
     QTRY_VERIFY(!LaunchersRunning());
     QCoreApplication::processEvents();
-    QCOMPARE(fx->seam.messages,
-             reported ? QStringList{QStringLiteral("Internet Explorer is not instaled.")}
-                      : QStringList{});
+    QCOMPARE(fx->seam.messages, reported
+                                    ? QStringList{QStringLiteral("No web browser is installed.")}
+                                    : QStringList{});
 }
 
 void TestHelp::aboutBoxIsOneModelessBox()

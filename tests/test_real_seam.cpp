@@ -330,7 +330,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
     const QStringList ok{QStringLiteral("OK")};
     const QStringList yesNo{QStringLiteral("&Yes"), QStringLiteral("&No")};
     const QString bad = QStringLiteral("'5-' is not a valid integer value.");
-    const QString question = QStringLiteral("Opavdu si přeješ skončit?");
+    const QString question = QStringLiteral("Opravdu si přeješ skončit?");
     const QString none;
     QTest::newRow("error box, Enter") << Box::AnswerError << "5-" << Qt::Key_Return << "Kalko"
                                       << bad << QMessageBox::Critical << ok << "OK"
@@ -349,8 +349,8 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
                                       << "Disk full." << QMessageBox::Critical << ok << "OK"
                                       << "OK" << false;
     QTest::newRow("message box") << Box::Message << none << Qt::Key_Return << "Kalko"
-                                 << "Internet Explorer is not instaled." << QMessageBox::NoIcon
-                                 << ok << "OK"
+                                 << "No web browser is installed." << QMessageBox::NoIcon << ok
+                                 << "OK"
                                  << "OK" << false;
     QTest::newRow("closing, Enter is Yes") << Box::Closing << none << Qt::Key_Return << "Confirm"
                                            << question << QMessageBox::Question << yesNo << "&Yes"
@@ -382,7 +382,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts()
             ShowError(QStringLiteral("Disk full"));
             break;
         case Box::Message:
-            Seam::instance().messageBox(QStringLiteral("Internet Explorer is not instaled."));
+            Seam::instance().messageBox(QStringLiteral("No web browser is installed."));
             break;
         case Box::Closing:
             form->close();
