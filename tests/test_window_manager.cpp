@@ -317,6 +317,15 @@ void TestWindowManager::dialogsAskForAFixedDialogFrame()
         QRegularExpression(QStringLiteral("maximum size: (\\d+) by (\\d+)")).match(sizes);
     QVERIFY2(minimum.hasMatch() && maximum.hasMatch(), qPrintable(sizes));
     QCOMPARE(maximum.captured(0).mid(8), minimum.captured(0).mid(8));
+
+    // openbox lets it be minimised all the same: asked for again, it comes
+    // back with the focus.
+    box->showMinimized();
+    QTRY_VERIFY(property("_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+    fx.form->findChild<QAction *>(item)->trigger();
+    QVERIFY(WaitUntilActive(box));
+    QTRY_VERIFY(!property("_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+    QTRY_VERIFY(!box->isMinimized());
 }
 
 QTEST_MAIN(TestWindowManager)
