@@ -1,6 +1,7 @@
 #include "about/about_box.h"
 
 #include "platform/colorref.h"
+#include "platform/dialog_frame.h"
 #include "platform/seam.h"
 #include "platform/tfont.h"
 
@@ -51,8 +52,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O programu..."));
     setModal(false);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(FixedDialogFrame);
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11).font);
     setFixedSize(298, 213);
 

@@ -30,6 +30,6 @@ void OpenHelpPage(const QString &relativePath)
     if (!info.isFile())
         return;
     Seam::instance().openUrl(QUrl::fromLocalFile(info.absoluteFilePath()), [] {
-        Seam::instance().messageBox(QStringLiteral("Internet Explorer is not instaled."));
+        Seam::instance().messageBox(QStringLiteral("No web browser is installed."));
     });
 }

@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <QApplication>
+#include <vector>
+
 namespace {
 
 const QString helpText = QStringLiteral(
@@ -74,4 +77,36 @@ CommandLine RefuseLeftOvers(const QStringList &arguments)
         }
     }
     return {};
+}
+
+CommandLine RefuseLeftOversWithoutDisplay(int argc, char *argv[])
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return {};
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String argument(argv[i]);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.startsWith(QLatin1String("-platform")) ||
+            argument.startsWith(QLatin1String("--platform")))
+            return {};
+    }
+    // Qt takes its options out of the array it is given: the program's own
+    // QApplication gets them all again.
+    std::vector<char *> copy(argv, argv + argc + 1);
+    int count = argc;
+    // What Qt says on its way up there is no concern of the user's.
+    const QtMessageHandler said = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) {});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    CommandLine result;
+    {
+        const QApplication probe(count, copy.data());
+        result = RefuseLeftOvers(QApplication::arguments());
+    }
+    qunsetenv("QT_QPA_PLATFORM");
+    qInstallMessageHandler(said);
+    return result;
 }

@@ -19,3 +19,10 @@ CommandLine ReadOwnOptions(const QStringList &arguments);
 // What QApplication left of the arguments once it took the options it knows
 // (-style, -platform, -testability ...): anything left is refused.
 CommandLine RefuseLeftOvers(const QStringList &arguments);
+
+// With no display at all (no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or
+// -platform), QApplication aborts in Qt's words before the left-overs can be
+// refused: Qt's options are then taken on the offscreen platform, so that a
+// wrong option is still refused as RefuseLeftOvers does. Runs nothing when a
+// display may be there.
+CommandLine RefuseLeftOversWithoutDisplay(int argc, char *argv[]);

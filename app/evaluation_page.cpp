@@ -15,11 +15,60 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
+
+// The wrong-answer list keeps uniform item sizes, so that 10 000 lines lay
+// out at once; Qt then measures one sample row and gives every row its
+// width, which cut the wider lines with "…" and kept the scroll range
+// short of their ends. This delegate answers every row with the size of
+// the widest line, which it keeps as lines come.
+class WidestLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QModelIndex widest = widestRow >= 0 ? index.siblingAtRow(widestRow) : index;
+        return QStyledItemDelegate::sizeHint(option, widest.isValid() ? widest : index);
+    }
+
+    // A line added as row `row`.
+    void added(const QListWidget *list, int row)
+    {
+        const int advance = list->fontMetrics().horizontalAdvance(list->item(row)->text());
+        if (widestRow >= 0 && advance <= widestAdvance)
+            return;
+        widestRow = row;
+        widestAdvance = advance;
+        emit sizeHintChanged(list->model()->index(row, 0));
+    }
+    // Every line measured again, in the list's font as it is now.
+    void remeasure(const QListWidget *list)
+    {
+        clear();
+        for (int row = 0; row < list->count(); ++row)
+            added(list, row);
+    }
+    void clear()
+    {
+        widestRow = -1;
+        widestAdvance = 0;
+    }
+
+private:
+    int widestRow = -1;
+    int widestAdvance = 0;
+};
+
+WidestLineDelegate *widestLines(const QListWidget *list)
+{
+    return static_cast<WidestLineDelegate *>(list->itemDelegate());
+}
 
 QFrame *column(QWidget *parent, const char *name, int width)
 {
@@ -116,9 +165,9 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     const auto left = Qt::AlignLeft, right = Qt::AlignRight;
     Label15 = rowLabel(Panel7, "Label15", QStringLiteral("Počet příkladů:"), left);
     Label16 = rowLabel(Panel7, "Label16", QStringLiteral("Počet řešených příkladů:"), left);
-    Label17 = rowLabel(Panel7, "Label17", QStringLiteral("Počet úspěšně vyřešněšených příkladů:"),
+    Label17 = rowLabel(Panel7, "Label17", QStringLiteral("Počet úspěšně vyřešených příkladů:"),
                        left);
-    Label18 = rowLabel(Panel7, "Label18", QStringLiteral("Počet neúspěšně vyřešněšených příkladů:"),
+    Label18 = rowLabel(Panel7, "Label18", QStringLiteral("Počet neúspěšně vyřešených příkladů:"),
                        left);
     Label19 = rowLabel(Panel7, "Label19", QStringLiteral("Procento úspěšnosti:"), left);
     // The two longest captions are wider than their column in the designed
@@ -191,6 +240,10 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     frame->setContentsMargins(2, 2, 2, 2);
     ListBox1 = named(new QListWidget(GroupBox1), "ListBox1");
     ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new WidestLineDelegate(ListBox1));
+    // A line never wraps or shortens: what is wider than the list scrolls.
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setAccessibleName(QStringLiteral("Špatně řešené příklady"));
     frame->addWidget(ListBox1);
     page->addWidget(GroupBox1);
@@ -213,6 +266,7 @@ void EvaluationPage::start(const QString &problemCount, const QString &summary)
     Label20->setText(problemCount);
     Label27->setText(summary);
     ListBox1->clear();
+    widestLines(ListBox1)->clear();
 }
 
 void EvaluationPage::showFigures(int answered, int correct, int wrong, int problems)
@@ -229,7 +283,11 @@ void EvaluationPage::showFigures(int answered, int correct, int wrong, int probl
     Label25->setText(SchoolGrade(correct, problems, Exam.ElementaryScale));
 }
 
-void EvaluationPage::addWrongAnswer(const QString &line) { ListBox1->addItem(line); }
+void EvaluationPage::addWrongAnswer(const QString &line)
+{
+    ListBox1->addItem(line);
+    widestLines(ListBox1)->added(ListBox1, ListBox1->count() - 1);
+}
 
 void EvaluationPage::applySetup(const TSetup &setup)
 {
@@ -241,6 +299,7 @@ void EvaluationPage::applySetup(const TSetup &setup)
     QFont list = ListBox1->font();
     list.setPointSize(10);
     ListBox1->setFont(list);
+    widestLines(ListBox1)->remeasure(ListBox1);
     for (QWidget *w : std::initializer_list<QWidget *>{
              Label15, Label14, Label16, Label17, Label18, Label19, Label20, Label21, Label22,
              Label23, Label24, Label25, Label26, Label27, GroupBox1})

@@ -148,6 +148,9 @@ QString WrongAnswerLine(std::int32_t number, const QString &problem, const QStri
 QString ExamSummary(const TSetup &setup)
 {
     QString text = QStringLiteral("  Zkoušení proběhlo z");
+    // Czech says "ze sčítání": "z" before a word that starts with "s".
+    if (setup.UseAdd)
+        text += QLatin1Char('e');
     for (const ProblemKind &kind : ProblemKinds) {
         if (setup.*kind.flag)
             text += QLatin1Char(' ') + QString::fromUtf8(kind.summary) + QLatin1Char(',');

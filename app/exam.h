@@ -39,6 +39,7 @@ QString ProblemText();
 QString WrongAnswerLine(std::int32_t number, const QString &problem, const QString &answer,
                         const QString &expected);
 
-// "  Zkoušení proběhlo z sčítání, dělení." and "  Zkouší se z sčítání, dělení".
+// "  Zkoušení proběhlo ze sčítání, dělení." and "  Zkouší se ze sčítání, dělení";
+// "z" before the other kinds ("  Zkoušení proběhlo z dělení.").
 QString ExamSummary(const TSetup &setup);
 QString RunningSummary(const QString &examSummary);

@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     if (const CommandLine own = ReadOwnOptions(arguments); answer(own))
         return own.exitCode;
+    if (const CommandLine rest = RefuseLeftOversWithoutDisplay(argc, argv); answer(rest))
+        return rest.exitCode;
 
     QApplication app(argc, argv);
     if (const CommandLine rest = RefuseLeftOvers(QApplication::arguments()); answer(rest))

@@ -247,7 +247,7 @@ void TForm1::FormPaint()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (!Seam::instance().confirm(QStringLiteral("Confirm"),
-                                  QStringLiteral("Opavdu si přeješ skončit?"))) {
+                                  QStringLiteral("Opravdu si přeješ skončit?"))) {
         event->ignore();
         return;
     }

@@ -63,7 +63,7 @@ StatusLine::StatusLine(QWidget *parent) : QFrame(parent)
     Panel3 = named(new QFrame(this), "Panel3");
     Label1 = statusLabel(this, "Label1", QStringLiteral("Právě řešíš příklad číslo "), false);
     Label2 = statusLabel(this, "Label2", QString(), true);
-    Label3 = statusLabel(this, "Label3", QStringLiteral(" z celokého počtu "), false);
+    Label3 = statusLabel(this, "Label3", QStringLiteral(" z celkového počtu "), false);
     Label4 = statusLabel(this, "Label4", QString(), true);
     Label12 = statusLabel(this, "Label12", QStringLiteral(" tudíž ještě zbývá "), false);
     Label13 = statusLabel(this, "Label13", QString(), true);

@@ -21,8 +21,13 @@ constexpr Entry Entries[] = {
     {"QPrintSettingsOutput",
      "Specify pages or ranges separated by commas. Ranges are specified by two numbers "
      "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
-     "Rozsah tvoří čísla stran a úseky spojené spojovníkem. Např. 3, 5-7, 9 vytiskne "
-     "strany 3, 5, 6, 7 a 9."},
+     "Zadejte čísla stran nebo rozsahy oddělené čárkou; rozsah tvoří dvě čísla spojená "
+     "spojovníkem. Např. 3, 5-7, 9."},
+    // Qt's "Nastavení" is the name of the program's own settings.
+    {"QPrintDialog", "&Options >>", "V&olby >>"},
+    {"QPrintDialog", "&Options <<", "V&olby <<"},
+    // Qt's "Obrácený" says not what is reversed.
+    {"QPrintSettingsOutput", "Reverse", "Obrácené pořadí"},
     {"QPrintSettingsOutput", "Double Sided Printing", "Oboustranný tisk"},
     {"QPrintSettingsOutput", "Off", "Vypnuto"},
     {"QPrintSettingsOutput", "Long side binding", "Vazba na delší straně"},
@@ -35,6 +40,21 @@ constexpr Entry Entries[] = {
     // Qt's translation says otherwise.
     {"QCupsJobWidget", "Third Shift (00:00 to 07:59)", "Třetí směna (00:00 až 07:59)"},
     {"QFontDatabase", "Vietnamese", "Vietnamské"},
+    // Writing systems Qt's translation leaves in English, named as it names
+    // the others ("Latinské", "Řecké").
+    {"QFontDatabase", "Thaana", "Tána"},
+    {"QFontDatabase", "Devanagari", "Dévanágarí"},
+    {"QFontDatabase", "Gurmukhi", "Gurmukhí"},
+    {"QFontDatabase", "Gujarati", "Gudžarátské"},
+    {"QFontDatabase", "Oriya", "Urijské"},
+    {"QFontDatabase", "Telugu", "Telugské"},
+    {"QFontDatabase", "Kannada", "Kannadské"},
+    {"QFontDatabase", "Malayalam", "Malajálamské"},
+    {"QFontDatabase", "Myanmar", "Barmské"},
+    {"QFontDatabase", "Symbol", "Symbolové"},
+    // The screen picker's hint: Qt's "Ukazovátko" is no word for the cursor.
+    {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel",
+     "Kurzor na %1, %2\nZrušíte klávesou Esc"},
     {"QPageSetupWidget", "Orientation", "Orientace"},
     {"QPageSetupWidget", "Page size:", "Velikost papíru:"},
     // The unit after the margins' numbers: "3,53 mm".

@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,14 +48,47 @@ public:
     }
 };
 
-// The family's own name for the style nearest to the font's weight and slant.
+// Whether a style is of another width than the family's normal one. Qt
+// tells a style's weight and slant, not its width: its name does.
+bool namesAWidth(const QString &style)
+{
+    static const QRegularExpression width(
+        QStringLiteral("condensed|expanded|narrow|compressed|extended|wide"),
+        QRegularExpression::CaseInsensitiveOption);
+    return style.contains(width);
+}
+
+// The style list's model as Qt's dialog reads and writes it, the font's
+// names; a screen reader is given the names the list shows.
+class CzechAccessibleStyles final : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole)
+            return CzechStyleName(QStringListModel::data(index, Qt::DisplayRole).toString());
+        return QStringListModel::data(index, role);
+    }
+};
+
+// Whether a style slants: Qt counts an italic, not an oblique.
+bool slants(const QString &family, const QString &style)
+{
+    static const QRegularExpression slanted(QStringLiteral("italic|oblique|slanted|inclined"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return QFontDatabase::italic(family, style) || style.contains(slanted);
+}
+
+// The family's own name for the style nearest to the font's weight and
+// slant, at the family's normal width where it has that.
 QString nearestStyle(const QString &family, const QFont &font)
 {
     QString nearest;
     int nearestDistance = 0;
     for (const QString &style : QFontDatabase::styles(family)) {
         const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight()) +
-                             (QFontDatabase::italic(family, style) != font.italic() ? 1000 : 0);
+                             (slants(family, style) != font.italic() ? 1000 : 0) +
+                             (namesAWidth(style) ? 2000 : 0);
         if (nearest.isEmpty() || distance < nearestDistance) {
             nearest = style;
             nearestDistance = distance;
@@ -65,13 +101,82 @@ QString nearestStyle(const QString &family, const QFont &font)
 
 QString CzechStyleName(const QString &style)
 {
-    static const QHash<QString, QString> czech{
-        {QStringLiteral("Regular"), QStringLiteral("Obyčejné")},
-        {QStringLiteral("Bold"), QStringLiteral("Tučné")},
-        {QStringLiteral("Italic"), QStringLiteral("Kurzíva")},
-        {QStringLiteral("Bold Italic"), QStringLiteral("Tučná kurzíva")},
+    // The words fontconfig and the fonts' makers build style names from,
+    // as an adjective of "písmo" and, before "kurzíva", of "kurzíva".
+    struct Word {
+        const char *neuter;
+        const char *feminine;
     };
-    return czech.value(style, style);
+    static const QHash<QString, Word> words{
+        {QStringLiteral("thin"), {"tenké", "tenká"}},
+        {QStringLiteral("hairline"), {"vlasové", "vlasová"}},
+        {QStringLiteral("extralight"), {"extra světlé", "extra světlá"}},
+        {QStringLiteral("ultralight"), {"ultra světlé", "ultra světlá"}},
+        {QStringLiteral("light"), {"světlé", "světlá"}},
+        {QStringLiteral("semilight"), {"polosvětlé", "polosvětlá"}},
+        {QStringLiteral("demilight"), {"polosvětlé", "polosvětlá"}},
+        {QStringLiteral("book"), {"knižní", "knižní"}},
+        {QStringLiteral("medium"), {"střední", "střední"}},
+        {QStringLiteral("semibold"), {"polotučné", "polotučná"}},
+        {QStringLiteral("demibold"), {"polotučné", "polotučná"}},
+        {QStringLiteral("demi"), {"polotučné", "polotučná"}},
+        {QStringLiteral("bold"), {"tučné", "tučná"}},
+        {QStringLiteral("extrabold"), {"extra tučné", "extra tučná"}},
+        {QStringLiteral("ultrabold"), {"ultra tučné", "ultra tučná"}},
+        {QStringLiteral("heavy"), {"velmi tučné", "velmi tučná"}},
+        {QStringLiteral("black"), {"černé", "černá"}},
+        {QStringLiteral("extrablack"), {"extra černé", "extra černá"}},
+        {QStringLiteral("ultrablack"), {"ultra černé", "ultra černá"}},
+        {QStringLiteral("ultracondensed"), {"ultra zúžené", "ultra zúžená"}},
+        {QStringLiteral("extracondensed"), {"extra zúžené", "extra zúžená"}},
+        {QStringLiteral("condensed"), {"zúžené", "zúžená"}},
+        {QStringLiteral("semicondensed"), {"mírně zúžené", "mírně zúžená"}},
+        {QStringLiteral("narrow"), {"úzké", "úzká"}},
+        {QStringLiteral("semiexpanded"), {"mírně rozšířené", "mírně rozšířená"}},
+        {QStringLiteral("expanded"), {"rozšířené", "rozšířená"}},
+        {QStringLiteral("extraexpanded"), {"extra rozšířené", "extra rozšířená"}},
+        {QStringLiteral("ultraexpanded"), {"ultra rozšířené", "ultra rozšířená"}},
+        {QStringLiteral("oblique"), {"skloněné", "skloněná"}},
+        {QStringLiteral("slanted"), {"skloněné", "skloněná"}},
+        {QStringLiteral("inclined"), {"skloněné", "skloněná"}},
+    };
+    // "Semi Bold" and "Semi-Bold" are "SemiBold".
+    QStringList parts;
+    for (const QString &part : QString(style)
+                                   .replace(QLatin1Char('-'), QLatin1Char(' '))
+                                   .toLower()
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        static const QStringList prefixes{QStringLiteral("semi"), QStringLiteral("demi"),
+                                          QStringLiteral("extra"), QStringLiteral("ultra")};
+        if (!parts.isEmpty() && prefixes.contains(parts.last()))
+            parts.last() += part;
+        else
+            parts << part;
+    }
+    const bool italic = parts.removeAll(QStringLiteral("italic")) > 0;
+    static const QStringList plain{QStringLiteral("regular"), QStringLiteral("normal"),
+                                   QStringLiteral("roman"), QStringLiteral("plain")};
+    // "Regular" says only that nothing else is said.
+    const bool saysNothingElse = std::all_of(parts.cbegin(), parts.cend(),
+                                             [](const QString &p) { return plain.contains(p); });
+    QStringList czech;
+    for (const QString &part : std::as_const(parts)) {
+        if (plain.contains(part))
+            continue;
+        const auto word = words.constFind(part);
+        if (word == words.cend())
+            return style; // a word without a Czech name: the font's own
+        czech << QString::fromUtf8(italic ? word->feminine : word->neuter);
+    }
+    if (italic)
+        czech << QStringLiteral("kurzíva");
+    else if (saysNothingElse && !parts.isEmpty())
+        czech << QStringLiteral("obyčejné");
+    if (czech.isEmpty())
+        return style;
+    QString name = czech.join(QLatin1Char(' '));
+    name[0] = name[0].toUpper();
+    return name;
 }
 
 FontDialogParts FontDialogParts::of(const QFontDialog *dialog)
@@ -134,6 +239,15 @@ FontPicker::FontPicker(const TFont &start, QWidget *parent)
     parts = FontDialogParts::of(fonts);
     if (parts.found()) {
         parts.styles->setItemDelegate(new CzechStyleNames(parts.styles));
+        // Qt's dialog reaches the list's model as a QStringListModel: one of
+        // that kind takes its place, with the same names and choice.
+        if (auto *own = qobject_cast<QStringListModel *>(parts.styles->model())) {
+            const int row = parts.styles->currentIndex().row();
+            auto *czech = new CzechAccessibleStyles(own->stringList(), parts.styles);
+            parts.styles->setModel(czech);
+            if (row >= 0)
+                parts.styles->setCurrentIndex(czech->index(row, 0));
+        }
         // The dialog writes the chosen style's name here and never reads it.
         QLineEdit *style = parts.style;
         auto inCzech = [style] {

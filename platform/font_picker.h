@@ -23,8 +23,9 @@ struct FontDialogParts {
     bool found() const { return families && style && styles && sizes; }
 };
 
-// The Czech name of a font's style where it has one ("Bold" is "Tučné");
-// any other name as the font gives it.
+// The Czech name of a font's style, made of its words ("Condensed Bold
+// Oblique" is "Zúžené tučné skloněné", "Bold Italic" "Tučná kurzíva"); a
+// name with a word it does not know, as the font gives it.
 QString CzechStyleName(const QString &style);
 
 // Qt's font dialog has no colour; this one adds a colour button below it and

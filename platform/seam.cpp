@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -79,6 +80,12 @@ public:
 
     bool printDialog(QPrinter *printer, QWidget *parent) override
     {
+        // Its page set-up writes the margins in the default locale's
+        // numbers ("3.53 mm" under C): Czech ones, whatever the locale, for
+        // as long as it is open. The program's own numbers name their locale.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         QPrintDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }

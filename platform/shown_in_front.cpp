@@ -21,6 +21,11 @@ void ShowInFront(QWidget *window, QWidget *owner)
         if (const QVariant first = window->property(place); first.isValid())
             window->setGeometry(QRect(first.toPoint(), window->size()));
     }
+    // Minimised, which a window manager may offer even where the frame asks
+    // for no such button, it comes back as it was; Qt would otherwise go on
+    // taking it for minimised after the window manager has brought it back.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     if (!window->property(place).isValid())
         window->setProperty(place, window->geometry().topLeft());

@@ -122,7 +122,7 @@ void TForm2::buildControls()
     preview->setContentsMargins(0, 0, 0, 0);
     preview->setSpacing(0);
     Label6 = named(new QLabel(QStringLiteral("Takhle nějak to bude"), Panel1), "Label6");
-    Label7 = named(new QLabel(QStringLiteral("vypadat v na ploše."), Panel1), "Label7");
+    Label7 = named(new QLabel(QStringLiteral("vypadat na ploše."), Panel1), "Label7");
     for (QLabel *l : {Label6, Label7}) {
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         preview->addWidget(l);
@@ -137,7 +137,7 @@ void TForm2::buildControls()
     Memo1->setLineWidth(1);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setPlainText(QStringLiteral("Zde je ukáka toho, \njak to asi bude \nvypadat v okně."));
+    Memo1->setPlainText(QStringLiteral("Zde je ukázka toho, \njak to asi bude \nvypadat v okně."));
     Memo1->selectAll();
     Memo1->setAlignment(Qt::AlignCenter);
     Memo1->setTextCursor(QTextCursor(Memo1->document()));

@@ -1,6 +1,7 @@
 #include "settings/settings_dialog.h"
 
 #include "about/help.h"
+#include "platform/dialog_frame.h"
 #include "platform/key_preview.h"
 #include "platform/named.h"
 #include "platform/seam.h"
@@ -19,6 +20,7 @@ TForm2::TForm2(std::function<void()> apply, QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Nastavení"));
     setModal(false);
+    setWindowFlags(FixedDialogFrame);
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12).font);
     label8Font = DesignFont(TimesNewRomanCE, Standard.dialogFontPixels);
     FontDialog1 = FontDialog2 = label8Font;

@@ -167,8 +167,8 @@ def main():
     # The end a user chooses: Ctrl+K, and Enter takes the default "Yes". The
     # caller checks that the program then ends by itself, and how.
     key("ctrl+k")
-    items = settle(app, lambda t: "Opavdu si přeješ skončit?" in t)
-    if "Opavdu si přeješ skončit?" not in [n for r, n, s, _ in items if s]:
+    items = settle(app, lambda t: "Opravdu si přeješ skončit?" in t)
+    if "Opravdu si přeješ skončit?" not in [n for r, n, s, _ in items if s]:
         sys.exit("no confirmation was asked")
     key("Return")
     print("AT-SPI path: all checks passed")

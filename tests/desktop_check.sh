@@ -48,7 +48,7 @@ sh "$here/xsession.sh" -screen 1024x768x24 sh "$here/a11y_bus.sh" sh -c '
         xdotool windowfocus --sync "$w" key F1
         for j in $(seq 10); do [ -s "$CHECK_DIR/opened" ] && break 2; sleep 0.1; done
     done
-    # No browser: the box "Internet Explorer is not instaled." (caption
+    # No browser: the box "No web browser is installed." (caption
     # Kalko) comes up beside the main window.
     : > "$CHECK_DIR/fail"
     xdotool windowfocus --sync "$w" key F1
@@ -69,7 +69,7 @@ if [ "$got_class" != "$class" ]; then
     exit 1
 fi
 [ "$(cat "$tmp/boxes")" = 1 ] || { echo "a failing xdg-open showed $(cat "$tmp/boxes") boxes, not 1"; exit 1; }
-grep -qxF "Internet Explorer is not instaled." "$tmp/labels" ||
+grep -qxF "No web browser is installed." "$tmp/labels" ||
     { echo "no box says that no browser opens the page; on screen: $(tr '\n' '|' < "$tmp/labels")"; exit 1; }
 got=$(head -n 1 "$tmp/opened" 2>/dev/null || true)
 if [ "$got" != "$expected" ]; then

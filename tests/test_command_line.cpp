@@ -48,6 +48,14 @@ void TestCommandLine::answersWithoutAWindow_data()
                                         << "kalko: volba „--help“ nepřijímá hodnotu" + hint;
     QTest::newRow("a value for -v") << QStringList{"-v=1"} << "C" << 2 << ""
                                     << "kalko: volba „-v“ nepřijímá hodnotu" + hint;
+    // With no display, Qt's options are still taken and anything else refused.
+    QTest::newRow("unknown option") << QStringList{"--foo"} << "C.UTF-8" << 2 << ""
+                                    << "kalko: neznámá volba „--foo“" + hint;
+    QTest::newRow("Qt's options, then an unknown one")
+        << QStringList{"-style", "Fusion", "-reverse", "-x"} << "C" << 2 << ""
+        << "kalko: neznámá volba „-x“" + hint;
+    QTest::newRow("a stray argument") << QStringList{"soubor.txt"} << "cs_CZ.UTF-8" << 2 << ""
+                                      << "kalko: nadbytečný argument „soubor.txt“" + hint;
 }
 
 void TestCommandLine::answersWithoutAWindow()
@@ -97,7 +105,8 @@ TestCommandLine::Result TestCommandLine::run(const QStringList &arguments, const
                                              bool display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    // Nothing of a session either: Qt warns about a missing runtime folder.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         env.remove(QLatin1String(name));
     if (display) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 // What the evaluation page and the status sentence show after an
@@ -30,6 +31,8 @@ private slots:
     void figuresAfterAnExamination();
     void pageKeepsItsPlacesWhenNarrow_data();
     void pageKeepsItsPlacesWhenNarrow();
+    void everyWrongLineReadsToItsEnd_data();
+    void everyWrongLineReadsToItsEnd();
 
 private:
     void answer(bool right);
@@ -262,6 +265,58 @@ void TestEvaluation::pageKeepsItsPlacesWhenNarrow()
                 QVERIFY2(!inRow(a).intersects(inRow(b)),
                          qPrintable(QStringLiteral("%1 over %2").arg(a, b)));
         }
+    }
+}
+
+// A long line (an answer typed with leading zeros) among short ones, at
+// either end of the list or inside it: scrolled to the right, the list
+// shows every line to its last character, however narrow the window.
+void TestEvaluation::everyWrongLineReadsToItsEnd_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("longRow");
+    for (int width : {611, 300}) {
+        for (int row : {0, 1, 2})
+            QTest::addRow("%d px, long line %d", width, row) << width << row;
+    }
+}
+
+void TestEvaluation::everyWrongLineReadsToItsEnd()
+{
+    QFETCH(int, width);
+    QFETCH(int, longRow);
+    QVERIFY(fx->setClientSize(width, 413));
+    QTest::keyClick(fx->form, Qt::Key_N, Qt::ControlModifier);
+    for (int row = 0; row < 3; ++row) {
+        const auto solved = SolveAsAPupil(text("Label10"));
+        QVERIFY2(solved, qPrintable(text("Label10")));
+        const QString wrong = QString::number(solved->result + 1);
+        find<QLineEdit>("Edit1")->setText(row == longRow ? QString(150, QLatin1Char('0')) + wrong
+                                                         : wrong);
+        QTest::keyClick(find<QLineEdit>("Edit1"), Qt::Key_Return);
+    }
+    QTest::keyClick(fx->form, Qt::Key_U, Qt::ControlModifier);
+    auto *list = find<QListWidget>("ListBox1");
+    QCOMPARE(list->count(), 3);
+    QTRY_VERIFY(list->isVisible());
+    QCoreApplication::processEvents(); // the list's delayed layout
+
+    const QFontMetrics metrics = list->fontMetrics();
+    const int longest = metrics.horizontalAdvance(list->item(longRow)->text());
+    QVERIFY2(longest > list->viewport()->width(), "the long line must need scrolling");
+    QScrollBar *bar = list->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    bar->setValue(bar->maximum());
+    for (int row = 0; row < 3; ++row) {
+        const QString line = list->item(row)->text();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const int end = rect.left() + metrics.horizontalAdvance(line);
+        QVERIFY2(rect.width() >= metrics.horizontalAdvance(line), qPrintable(line));
+        QVERIFY2(end <= list->viewport()->width() || row != longRow,
+                 qPrintable(QStringLiteral("row %1 ends at %2 of %3")
+                                .arg(row)
+                                .arg(end)
+                                .arg(list->viewport()->width())));
     }
 }
 

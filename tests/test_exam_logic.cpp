@@ -202,17 +202,17 @@ void TestExamLogic::summaries_data()
     QTest::addColumn<QByteArray>("flags");
     QTest::addColumn<QString>("exam");
     QTest::addColumn<QString>("running");
-    QTest::newRow("addition") << QByteArray("\1\0\0\0\0\0", 6) << "  Zkoušení proběhlo z sčítání."
-                              << "  Zkouší se z sčítání";
+    QTest::newRow("addition") << QByteArray("\1\0\0\0\0\0", 6) << "  Zkoušení proběhlo ze sčítání."
+                              << "  Zkouší se ze sčítání";
     QTest::newRow("add and sub") << QByteArray("\1\1\0\0\0\0", 6)
-                                 << "  Zkoušení proběhlo z sčítání, odčítání."
-                                 << "  Zkouší se z sčítání, odčítání";
+                                 << "  Zkoušení proběhlo ze sčítání, odčítání."
+                                 << "  Zkouší se ze sčítání, odčítání";
     QTest::newRow("division") << QByteArray("\0\0\0\1\0\0", 6) << "  Zkoušení proběhlo z dělení."
                               << "  Zkouší se z dělení";
     QTest::newRow("all six")
         << QByteArray("\1\1\1\1\1\1", 6)
-        << "  Zkoušení proběhlo z sčítání, odčítání, násobení, dělení, římských čísel, čísel slovy."
-        << "  Zkouší se z sčítání, odčítání, násobení, dělení, římských čísel, čísel slovy";
+        << "  Zkoušení proběhlo ze sčítání, odčítání, násobení, dělení, římských čísel, čísel slovy."
+        << "  Zkouší se ze sčítání, odčítání, násobení, dělení, římských čísel, čísel slovy";
 }
 
 void TestExamLogic::summaries()

@@ -9,6 +9,7 @@
 #include "platform/launch.h"
 #include "settings/number_field.h"
 #include "settings/settings_dialog.h"
+#include "settings/settings_file.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 
 class TestHelp : public QObject {
@@ -43,6 +45,7 @@ private slots:
     void pagesKeepShortWordsWithTheNext();
     void aboutLinksOpenInTheBrowserAndMail();
     void teachersSectionQuotesWhatThePupilSees();
+    void settingsPageSaysWhoDoesWhat();
 
 private:
     void installPages();
@@ -174,7 +177,7 @@ void TestHelp::failingBrowserIsReportedOnce()
 {
     fx->seam.openAnswer = false;
     QTest::keyClick(fx->form->findChild<QLineEdit *>("Edit1"), Qt::Key_F1);
-    QCOMPARE(fx->seam.messages, QStringList{QStringLiteral("Internet Explorer is not instaled.")});
+    QCOMPARE(fx->seam.messages, QStringList{QStringLiteral("No web browser is installed.")});
     QVERIFY(fx->seam.errors.isEmpty());
 }
 
@@ -247,9 +250,9 @@ void TestHelp::launcherExitStatusIsSeen()
     }
     QTRY_VERIFY(!LaunchersRunning());
     QCoreApplication::processEvents();
-    QCOMPARE(fx->seam.messages,
-             reported ? QStringList{QStringLiteral("Internet Explorer is not instaled.")}
-                      : QStringList{});
+    QCOMPARE(fx->seam.messages, reported
+                                    ? QStringList{QStringLiteral("No web browser is installed.")}
+                                    : QStringList{});
 }
 
 void TestHelp::aboutBoxIsOneModelessBox()
@@ -354,20 +357,36 @@ void TestHelp::teachersSectionQuotesWhatThePupilSees()
 
     // The teacher reads what the program itself writes: each quote is made
     // by the program here, so a help page that drifts from it fails.
-    QStringList quotes;
+    QStringList quotes{QStringLiteral("Například 49 je IL")};
     for (int n : {49, 99, 490, 499, 990, 999})
         quotes << QStringLiteral("%1 je %2").arg(n).arg(RomanNumeral(n));
-    for (int n : {100, 300, -1, 1})
-        quotes << QStringLiteral("„%1“").arg(NumberInWords(n).trimmed());
-    quotes << NotAnIntegerMessage(QStringLiteral("5-")) + QLatin1Char('.');
+    for (int n : {100, 300, 500, 21, -1, 1}) {
+        quotes << QStringLiteral("%1%2 „%3“")
+                      .arg(n < 0 ? QStringLiteral("−%1").arg(-n) : QString::number(n),
+                           n == 100 ? QStringLiteral(" je") : QString(),
+                           NumberInWords(n).trimmed());
+    }
+    // Every box that stays English is named, in quotes, with the full stop
+    // the error box adds.
+    quotes << QStringLiteral("„%1.“").arg(NotAnIntegerMessage(QStringLiteral("5-")));
+    for (int error : {EACCES, ENOSPC, ENOENT, ENOTDIR, EMFILE})
+        quotes << QStringLiteral("„%1.“").arg(IoErrorText(error));
+    quotes << QStringLiteral("„Read beyond end of file.“")
+           << QStringLiteral("„Failed to set data for 'KalkoIni'“")
+           << QStringLiteral("„Invalid data type for 'KalkoIni'“")
+           << QStringLiteral("„Printer selected is not valid.“");
+    fx->seam.openAnswer = false;
+    QTest::keyClick(fx->form, Qt::Key_F1);
+    QCOMPARE(fx->seam.messages.size(), 1);
+    quotes << QStringLiteral("„%1“").arg(fx->seam.messages.first());
 
     fx->seam.confirmAnswer = false;
     fx->form->close();
     QCOMPARE(fx->seam.questions.size(), 1);
     const QStringList question = fx->seam.questions.first().split(QLatin1Char('|'));
-    quotes << QStringLiteral("okno %1").arg(question.at(0))
-           << QStringLiteral("„%1“").arg(question.at(1)) << QStringLiteral("Yes (skončit)")
-           << QStringLiteral("No (pokračovat)");
+    quotes << QStringLiteral("okno „%1“").arg(question.at(0))
+           << QStringLiteral("„%1“").arg(question.at(1)) << QStringLiteral("„Yes“ (skončit)")
+           << QStringLiteral("„No“ (pokračovat)");
 
     fx->form->ZK1Click();
     quotes << QStringLiteral("„%1 %2“").arg(
@@ -380,6 +399,22 @@ void TestHelp::teachersSectionQuotesWhatThePupilSees()
             missing << quote;
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(" | "))));
+}
+
+// The program reports and rewrites, the file does neither.
+void TestHelp::settingsPageSaysWhoDoesWhat()
+{
+    QFile file(QStringLiteral(KALKO_HELP_SOURCE "/Darid/Kalko/Nastaveni/index.htm"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll())
+                             .remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                             .replace(QLatin1String("&nbsp;"), QStringLiteral(" "))
+                             .simplified();
+    for (const char *sentence :
+         {"U souboru, který správce nastavil jen pro čtení, program při spuštění ohlásí „File "
+          "access denied.“ a při ukončení ho nepřepíše.",
+          "Soubor ve vlastní složce uživatele zůstává jeho."})
+        QVERIFY2(page.contains(QString::fromUtf8(sentence)), sentence);
 }
 
 QTEST_MAIN(TestHelp)

@@ -187,7 +187,7 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
     QVERIFY(zk2->isEnabled() && !ns->isEnabled());
     QVERIFY(!find<QLabel>("Panel4")->isVisible());
     QCOMPARE(text("Label4"), QStringLiteral("10"));
-    QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se z sčítání"));
+    QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se ze sčítání"));
     QCOMPARE(find<AnswerEdit>("Edit1")->selectedText(), QStringLiteral("?"));
 
     QStringList expectedLines;
@@ -223,7 +223,7 @@ void TestMainWindow::wholeExaminationOnTheDefaults()
     QCOMPARE(Exam.WrongCount, 3);
     QVERIFY(!Exam.TestRunning);
     QCOMPARE(wrongAnswers(), expectedLines);
-    QCOMPARE(text("Label27"), QStringLiteral("  Zkoušení proběhlo z sčítání."));
+    QCOMPARE(text("Label27"), QStringLiteral("  Zkoušení proběhlo ze sčítání."));
     QVERIFY(!zk2->isEnabled() && ns->isEnabled());
     QVERIFY(find<QLabel>("Panel4")->isVisible());
     QVERIFY(find<QFrame>("Panel5")->isVisible());
@@ -676,7 +676,7 @@ void TestMainWindow::newExaminationWhileOneRuns()
     QCOMPARE(Exam.CorrectCount, 0);
     QCOMPARE(Exam.WrongCount, 0);
     QVERIFY(find<QLabel>("Panel14")->text().isEmpty());
-    QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se z sčítání, odčítání"));
+    QCOMPARE(find<QLabel>("Panel13")->text(), QStringLiteral("  Zkouší se ze sčítání, odčítání"));
     QCOMPARE(wrongAnswers(), QStringList{});
 }
 
@@ -688,7 +688,7 @@ void TestMainWindow::closingAnsweredNoKeepsTheExamination()
     QSignalSpy closed(form, &TForm1::closed);
     seam->confirmAnswer = false;
     QTest::keyClick(form, Qt::Key_K, Qt::ControlModifier);
-    QCOMPARE(seam->questions, QStringList{QStringLiteral("Confirm|Opavdu si přeješ skončit?")});
+    QCOMPARE(seam->questions, QStringList{QStringLiteral("Confirm|Opravdu si přeješ skončit?")});
     QVERIFY(form->isVisible());
     QCOMPARE(closed.count(), 0);
     QVERIFY(Exam.TestRunning);

@@ -118,7 +118,7 @@ void TestPupilView::verdictCoversTheSummary()
     QVERIFY(fx->setClientSize(width, 413));
     auto *summary = find<QLabel>("Panel13");
     auto *verdict = find<QLabel>("Panel14");
-    QCOMPARE(summary->text(), QStringLiteral("  Zkouší se z sčítání, odčítání, násobení, dělení, "
+    QCOMPARE(summary->text(), QStringLiteral("  Zkouší se ze sčítání, odčítání, násobení, dělení, "
                                              "římských čísel, čísel slovy"));
     QCOMPARE(verdict->geometry(), QRect(width - 257, 0, 257, 17));
 

@@ -267,6 +267,18 @@ void lookThroughPrintDialog(QWidget *w, Seen &seen)
     pressing(Qt::Key_Escape)(w, seen);
 }
 
+// The colour dialog while it picks a colour from the screen, then closed.
+void lookThroughScreenPicker(QWidget *w, Seen &seen)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        if (plain(b->text()) == QLatin1String("Zvolit barvu obrazovky"))
+            b->click();
+    }
+    lookFurther(seen, look(w));
+    QTest::keyClick(w, Qt::Key_Escape); // ends the picking
+    pressing(Qt::Key_Escape)(w, seen);
+}
+
 } // namespace
 
 class TestRealSeam : public QObject {
@@ -330,7 +342,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
     const QStringList ok{QStringLiteral("OK")};
     const QStringList yesNo{QStringLiteral("&Yes"), QStringLiteral("&No")};
     const QString bad = QStringLiteral("'5-' is not a valid integer value.");
-    const QString question = QStringLiteral("Opavdu si přeješ skončit?");
+    const QString question = QStringLiteral("Opravdu si přeješ skončit?");
     const QString none;
     QTest::newRow("error box, Enter") << Box::AnswerError << "5-" << Qt::Key_Return << "Kalko"
                                       << bad << QMessageBox::Critical << ok << "OK"
@@ -349,8 +361,8 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts_data()
                                       << "Disk full." << QMessageBox::Critical << ok << "OK"
                                       << "OK" << false;
     QTest::newRow("message box") << Box::Message << none << Qt::Key_Return << "Kalko"
-                                 << "Internet Explorer is not instaled." << QMessageBox::NoIcon
-                                 << ok << "OK"
+                                 << "No web browser is installed." << QMessageBox::NoIcon << ok
+                                 << "OK"
                                  << "OK" << false;
     QTest::newRow("closing, Enter is Yes") << Box::Closing << none << Qt::Key_Return << "Confirm"
                                            << question << QMessageBox::Question << yesNo << "&Yes"
@@ -382,7 +394,7 @@ void TestRealSeam::boxesKeepTheirPrescribedTexts()
             ShowError(QStringLiteral("Disk full"));
             break;
         case Box::Message:
-            Seam::instance().messageBox(QStringLiteral("Internet Explorer is not instaled."));
+            Seam::instance().messageBox(QStringLiteral("No web browser is installed."));
             break;
         case Box::Closing:
             form->close();
@@ -416,35 +428,44 @@ void TestRealSeam::standardWindowsSpeakCzech_data()
     // Qt's own Czech where it says something else than the English means.
     QTest::addColumn<QStringList>("faulty");
 
+    // With its screen picker's hint, the cursor at 700, 300.
     QTest::newRow("colour picker")
         << Window::ColourPicker << "Vybrat barvu"
-        << QStringList{"Základní &barvy", "&Přidat k uživatelem stanoveným barvám",
-                       "&Uživatelem stanovené barvy", "OK", "Zrušit"}
+        << QStringList{"Základní &barvy",
+                       "&Přidat k uživatelem stanoveným barvám",
+                       "&Uživatelem stanovené barvy",
+                       "OK",
+                       "Zrušit",
+                       "Kurzor na 700, 300\nZrušíte klávesou Esc"}
         << QStringList{"&Basic colors", "&Add to Custom Colors", "Cancel", "&Pick Screen Color"}
-        << QStringList{"Storno"};
-    QTest::newRow("font picker") << Window::FontPicker << "Vybrat písmo"
-                                 << QStringList{"&Rodina písma", "Řez pís&ma", "&Velikost",
-                                                "Efekty",        "Vzorek",     "Pře&škrtnout",
-                                                "&Podtrhnout",   "Vietnamské", "OK",
-                                                "Zrušit"}
-                                 << QStringList{"&Font",      "Font st&yle", "&Size",
-                                                "Effects",    "Sample",      "Stri&keout",
-                                                "&Underline", "Vietnamese",  "Cancel"}
-                                 << QStringList{"&Sada písma", "Větnamské", "Storno"};
-    // With its options, its printer's properties and the output file's chooser.
-    const QString margin = QLocale().toString(3.53, 'f', 2);
+        << QStringList{"Storno", "Ukazovátko na 700, 300\nStiskněte Esc pro zrušení"};
+    QTest::newRow("font picker")
+        << Window::FontPicker << "Vybrat písmo"
+        << QStringList{"&Rodina písma", "Řez pís&ma",  "&Velikost",    "Efekty",      "Vzorek",
+                       "Pře&škrtnout",  "&Podtrhnout", "Vietnamské",   "OK",          "Zrušit",
+                       "Tána",          "Dévanágarí",  "Gurmukhí",     "Gudžarátské", "Urijské",
+                       "Telugské",      "Kannadské",   "Malajálamské", "Barmské",     "Symbolové"}
+        << QStringList{"&Font",      "Font st&yle", "&Size",      "Effects", "Sample",
+                       "Stri&keout", "&Underline",  "Vietnamese", "Cancel",  "Thaana",
+                       "Devanagari", "Gurmukhi",    "Gujarati",   "Oriya",   "Telugu",
+                       "Kannada",    "Malayalam",   "Myanmar",    "Symbol"}
+        << QStringList{"&Sada písma", "Větnamské", "Storno"};
+    // With its options, its printer's properties and the output file's
+    // chooser; the page set-up's numbers Czech under the C locale too.
     QTest::newRow("print dialog")
         << Window::PrintDialog << "Tisk"
         << QStringList{"&Tisk",
                        "Zrušit",
-                       "&Nastavení >>",
+                       "V&olby >>",
+                       "V&olby <<",
                        "Počet exemplářů",
+                       "Obrácené pořadí",
                        "Strany",
                        "Rozsah tisku",
                        "Kompletovat",
                        "Soubor PDF",
-                       "Rozsah tvoří čísla stran a úseky spojené spojovníkem. Např. 3, 5-7, 9 "
-                       "vytiskne strany 3, 5, 6, 7 a 9.",
+                       "Zadejte čísla stran nebo rozsahy oddělené čárkou; rozsah tvoří dvě čísla "
+                       "spojená spojovníkem. Např. 3, 5-7, 9.",
                        "Oboustranný tisk",
                        "Vypnuto",
                        "Vazba na delší straně",
@@ -454,7 +475,7 @@ void TestRealSeam::standardWindowsSpeakCzech_data()
                        "Pokročilé",
                        "Velikost papíru:",
                        "Orientace",
-                       margin + " mm",
+                       "3,53 mm",
                        "Třetí směna (00:00 až 07:59)",
                        "Hledat v:",
                        "Název &souboru:",
@@ -484,9 +505,16 @@ void TestRealSeam::standardWindowsSpeakCzech_data()
                        "spojená pomlčkou. Např. 3,5-7,9 vytiskne stránky 3, 5, 6, 7 a 9.",
                        "Velikost stran:",
                        "Zaměření",
-                       margin + "mm",
+                       "3,53mm",
+                       "3.53 mm",
+                       "3.53mm",
                        "Třetí směna (10:00 až 07:59)",
-                       "Storno"};
+                       "Storno",
+                       "&Nastavení >>",
+                       "&Nastavení << ",
+                       "Obrácený",
+                       "Rozsah tvoří čísla stran a úseky spojené spojovníkem. Např. 3, 5-7, 9 "
+                       "vytiskne strany 3, 5, 6, 7 a 9."};
     QTest::newRow("answer box menu")
         << Window::AnswerMenu << QString() << QStringList{"&Zpět", "&Vložit", "Vybrat vše"}
         << QStringList{"&Undo", "&Paste", "Select All"} << QStringList();
@@ -500,11 +528,17 @@ void TestRealSeam::standardWindowsSpeakCzech()
     QFETCH(QStringList, faulty);
     TForm1 *form = fx->form;
     TForm2 *dialog = fx->program->Form2.get();
+    // Czech whatever the locale: the C locale's numbers differ from Czech.
+    const QLocale locale;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&locale] { QLocale::setDefault(locale); });
+    QCursor::setPos(700, 300);
     Seen seen;
     {
-        Answerer answerer(window == Window::PrintDialog ? Answer(lookThroughPrintDialog)
-                                                        : pressing(Qt::Key_Escape),
-                          seen);
+        const Answer answer = window == Window::PrintDialog    ? Answer(lookThroughPrintDialog)
+                              : window == Window::ColourPicker ? Answer(lookThroughScreenPicker)
+                                                               : pressing(Qt::Key_Escape);
+        Answerer answerer(answer, seen);
         switch (window) {
         case Window::ColourPicker:
             form->NSClick();

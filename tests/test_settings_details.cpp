@@ -10,6 +10,7 @@
 #include "settings/setup.h"
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -70,6 +71,10 @@ private slots:
     void fontPickerFindsQtsDialog();
     void fontPickerNamesStylesInCzech_data();
     void fontPickerNamesStylesInCzech();
+    void czechStyleNames_data();
+    void czechStyleNames();
+    void fontPickerOpensOnTheNormalWidth_data();
+    void fontPickerOpensOnTheNormalWidth();
 
 private:
     std::unique_ptr<ProgramFixture> fx;
@@ -334,23 +339,20 @@ void TestSettingsDetails::fontPickerFindsQtsDialog()
 void TestSettingsDetails::fontPickerNamesStylesInCzech_data()
 {
     QTest::addColumn<QString>("family");
-    // Regular, Bold, Italic, Bold Italic; Book, Oblique and others, which
-    // keep the font's own names; a face with one style.
+    // Regular, Bold, Italic, Bold Italic; Book, Oblique, Condensed and
+    // ExtraLight; Medium Italic alone.
     QTest::newRow("Liberation Sans") << "Liberation Sans";
     QTest::newRow("DejaVu Sans") << "DejaVu Sans";
     QTest::newRow("Z003") << "Z003";
 }
 
+// Every style of the family in Czech, on screen, above the list and to a
+// screen reader alike, while the dialog takes it by the font's own name.
 void TestSettingsDetails::fontPickerNamesStylesInCzech()
 {
     QFETCH(QString, family);
     if (!QFontDatabase::hasFamily(family))
         QSKIP(qPrintable(family + QStringLiteral(" is not installed")));
-    const QHash<QString, QString> czech{
-        {QStringLiteral("Regular"), QStringLiteral("Obyčejné")},
-        {QStringLiteral("Bold"), QStringLiteral("Tučné")},
-        {QStringLiteral("Italic"), QStringLiteral("Kurzíva")},
-        {QStringLiteral("Bold Italic"), QStringLiteral("Tučná kurzíva")}};
     const QStringList own = QFontDatabase::styles(family);
     FontPicker picker(SetupFontToFont(recordFont(qPrintable(family), 12, false, false, 0)));
     picker.show();
@@ -359,21 +361,100 @@ void TestSettingsDetails::fontPickerNamesStylesInCzech()
     QVERIFY(parts.found());
     QListView *styles = parts.styles;
     QCOMPARE(styles->model()->rowCount(), own.size());
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(styles);
+    QVERIFY(list);
     for (int row = 0; row < own.size(); ++row) {
         const QModelIndex index = styles->model()->index(row, 0);
         auto *delegate = qobject_cast<QStyledItemDelegate *>(styles->itemDelegateForIndex(index));
         QVERIFY(delegate);
-        QCOMPARE(delegate->displayText(index.data(), styles->locale()),
-                 czech.value(own[row], own[row]));
+        const QString shown = delegate->displayText(index.data(), styles->locale());
+        QCOMPARE(shown, CzechStyleName(own[row]));
+        QVERIFY2(shown != own[row], qPrintable(own[row] + QStringLiteral(" left in English")));
+        QAccessibleInterface *item = list->child(row);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), shown);
         // The name above the list follows the choice, in the same words.
         styles->setCurrentIndex(index);
-        QCOMPARE(parts.style->text(), czech.value(own[row], own[row]));
+        QCOMPARE(parts.style->text(), shown);
         // And the dialog still takes the style by the font's name.
         const QFont now = picker.findChild<QFontDialog *>()->currentFont();
         const QFont named = QFontDatabase::font(family, own[row], now.pointSize());
         QCOMPARE(now.weight(), named.weight());
         QCOMPARE(now.italic(), named.italic());
+        QCOMPARE(now.styleName(), own[row]);
     }
+}
+
+// Composed from the words, agreeing with "kurzíva" where it ends in one.
+void TestSettingsDetails::czechStyleNames_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("czech");
+    const char *const rows[][2] = {
+        {"Regular", "Obyčejné"},
+        {"Normal", "Obyčejné"},
+        {"Bold", "Tučné"},
+        {"Italic", "Kurzíva"},
+        {"Bold Italic", "Tučná kurzíva"},
+        {"Book", "Knižní"},
+        {"Oblique", "Skloněné"},
+        {"Bold Oblique", "Tučné skloněné"},
+        {"Condensed", "Zúžené"},
+        {"Condensed Bold Oblique", "Zúžené tučné skloněné"},
+        {"ExtraLight", "Extra světlé"},
+        {"SemiCondensed Semi Bold", "Mírně zúžené polotučné"},
+        {"Semi-Bold Italic", "Polotučná kurzíva"},
+        {"Condensed Medium Italic", "Zúžená střední kurzíva"},
+        {"Expanded Thin", "Rozšířené tenké"},
+        {"Light Italic", "Světlá kurzíva"},
+        {"ExtraBold", "Extra tučné"},
+        {"Black", "Černé"},
+        {"Condensed Regular", "Zúžené"},
+        {"Regular Italic", "Kurzíva"},
+        // A word without a Czech name: the font's own name, whole.
+        {"Poster Bold", "Poster Bold"},
+        {"", ""},
+    };
+    for (const auto &[style, czech] : rows)
+        QTest::newRow(style) << QString::fromUtf8(style) << QString::fromUtf8(czech);
+}
+
+void TestSettingsDetails::czechStyleNames()
+{
+    QFETCH(QString, style);
+    QTEST(CzechStyleName(style), "czech");
+}
+
+// A record's weight and slant open the picker on the family's style of
+// normal width: DejaVu Sans has condensed styles of each weight and slant
+// too, listed first. "Verdana" is Debian's DejaVu Sans.
+void TestSettingsDetails::fontPickerOpensOnTheNormalWidth_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("style");
+    for (const char *family : {"DejaVu Sans", "Verdana"}) {
+        QTest::addRow("%s", family) << family << false << false << "Book";
+        QTest::addRow("%s bold", family) << family << true << false << "Bold";
+        QTest::addRow("%s italic", family) << family << false << true << "Oblique";
+        QTest::addRow("%s bold italic", family) << family << true << true << "Bold Oblique";
+    }
+}
+
+void TestSettingsDetails::fontPickerOpensOnTheNormalWidth()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    const TFont record = SetupFontToFont(recordFont(qPrintable(family), 12, bold, italic, 0));
+    if (FontPicker::shownFamily(record.font) != QLatin1String("DejaVu Sans"))
+        QSKIP(qPrintable(family + QStringLiteral(" is not shown in DejaVu Sans here")));
+    FontPicker picker(record);
+    const FontDialogParts &parts = picker.dialogParts();
+    QVERIFY(parts.found());
+    QTEST(parts.styles->currentIndex().data().toString(), "style");
+    QTEST(picker.findChild<QFontDialog *>()->currentFont().styleName(), "style");
 }
 
 QTEST_MAIN(TestSettingsDetails)

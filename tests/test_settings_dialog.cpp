@@ -548,7 +548,7 @@ void TestSettingsDialog::okDuringAnExaminationChangesTheNextProblem()
     edit1->setText(QString::number(Exam.ExpectedResult));
     QTest::keyClick(edit1, Qt::Key_Return);
     QCOMPARE(form->findChild<QLabel *>("Label10")->text(), QStringLiteral("7 x 8 = ?"));
-    QCOMPARE(onPage<QLabel>("Label27")->text(), QStringLiteral("  Zkoušení proběhlo z sčítání."));
+    QCOMPARE(onPage<QLabel>("Label27")->text(), QStringLiteral("  Zkoušení proběhlo ze sčítání."));
 }
 
 void TestSettingsDialog::escapeAndCloseStoreNothing()

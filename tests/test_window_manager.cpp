@@ -105,6 +105,8 @@ private slots:
     void largePasteLeavesTheBoxAnsweringKeys_data();
     void largePasteLeavesTheBoxAnsweringKeys();
     void startPaintsTheCoverOnce();
+    void dialogsAskForAFixedDialogFrame_data();
+    void dialogsAskForAFixedDialogFrame();
 };
 
 void TestWindowManager::initTestCase()
@@ -280,6 +282,50 @@ void TestWindowManager::startPaintsTheCoverOnce()
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, focused.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+void TestWindowManager::dialogsAskForAFixedDialogFrame_data()
+{
+    secondaryWindowsBelongToTheMainWindow_data();
+}
+
+// What the window manager is asked for: a frame with a title and a close
+// button, no minimise or maximise button and no such function (the Motif
+// hints' flags, functions and decorations as Qt writes them), and one size.
+// openbox by its own policy still offers both buttons.
+void TestWindowManager::dialogsAskForAFixedDialogFrame()
+{
+    QFETCH(QString, item);
+    ProgramFixture fx;
+    QVERIFY(startedWithFocus(fx));
+    fx.form->findChild<QAction *>(item)->trigger();
+    QWidget *box = windowOf(fx, item);
+    QVERIFY(WaitUntilActive(box));
+    auto property = [box](const char *name) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(box->winId()), QLatin1String(name)});
+        xprop.waitForFinished();
+        return QString::fromLatin1(xprop.readAllStandardOutput());
+    };
+    const QString motif = property("_MOTIF_WM_HINTS");
+    QVERIFY2(motif.contains(QLatin1String("= 0x3, 0x26, 0x1e, 0x0, 0x0")), qPrintable(motif));
+    const QString sizes = property("WM_NORMAL_HINTS");
+    const auto minimum =
+        QRegularExpression(QStringLiteral("minimum size: (\\d+) by (\\d+)")).match(sizes);
+    const auto maximum =
+        QRegularExpression(QStringLiteral("maximum size: (\\d+) by (\\d+)")).match(sizes);
+    QVERIFY2(minimum.hasMatch() && maximum.hasMatch(), qPrintable(sizes));
+    QCOMPARE(maximum.captured(0).mid(8), minimum.captured(0).mid(8));
+
+    // openbox lets it be minimised all the same: asked for again, it comes
+    // back with the focus.
+    box->showMinimized();
+    QTRY_VERIFY(property("_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+    fx.form->findChild<QAction *>(item)->trigger();
+    QVERIFY(WaitUntilActive(box));
+    QTRY_VERIFY(!property("_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+    QTRY_VERIFY(!box->isMinimized());
 }
 
 QTEST_MAIN(TestWindowManager)
