@@ -1,6 +1,7 @@
 #include "app/evaluation_page.h"
 
 #include "app/exam.h"
+#include "app/fitting.h"
 #include "app/gauge.h"
 #include "app/own_picture.h"
 #include "platform/named.h"
@@ -107,12 +108,17 @@ QProgressBar *gauge(QFrame *column, const char *name, Qt::GlobalColor bar,
 
 // Lowers the widget's font a point at a time until `fits` holds: a text a
 // little wider than its designed place gives up a point rather than be cut off.
+// The first of the two scales the grade is given on.
+const QString ElementaryScaleName = QStringLiteral("Na základní škole");
+
 template <typename Fits> void shrinkUntil(QWidget *widget, Fits fits)
 {
-    for (QFont f = widget->font(); !fits() && f.pointSize() > 1;) {
-        f.setPointSize(f.pointSize() - 1);
+    QFont f = widget->font();
+    LargestFitting(f.pointSize(), 1, [&](int points) {
+        f.setPointSize(points);
         widget->setFont(f);
-    }
+        return fits();
+    });
 }
 
 // A gauge shows the share of its range that is filled; a fill outside the
@@ -175,14 +181,14 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     // that no row looks smaller than the others.
     QLabel *const captions[] = {Label15, Label16, Label17, Label18, Label19};
     QFont common = Label15->font();
-    auto allFit = [&captions, &common, width = Panel7->width()] {
-        const QFontMetrics metrics(common);
-        return std::all_of(std::begin(captions), std::end(captions), [&](const QLabel *c) {
-            return metrics.horizontalAdvance(c->text()) <= width;
-        });
-    };
-    while (!allFit() && common.pointSize() > 1)
-        common.setPointSize(common.pointSize() - 1);
+    common.setPointSize(
+        LargestFitting(common.pointSize(), 1, [&, width = Panel7->width()](int points) {
+            common.setPointSize(points);
+            const QFontMetrics metrics(common);
+            return std::all_of(std::begin(captions), std::end(captions), [&](const QLabel *c) {
+                return metrics.horizontalAdvance(c->text()) <= width;
+            });
+        }));
     for (QLabel *caption : captions)
         caption->setFont(common);
     Label20 = rowLabel(Panel8, "Label20", QString(), right);
@@ -213,7 +219,7 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     DesignFont(TimesNewRomanCE, 93).applyTo(Label25);
     grade->addWidget(Label25, 1);
     ComboBox1 = named(new QComboBox(Panel12), "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("Na základní škole"), QStringLiteral("Na střední škole")});
+    ComboBox1->addItems({ElementaryScaleName, QStringLiteral("Na střední škole")});
     DesignFont(TimesNewRomanCE, 16, true).applyTo(ComboBox1);
     // Its items must not be cut off in the designed 146 pixels either.
     shrinkUntil(ComboBox1, [this] { return ComboBox1->sizeHint().width() <= 146; });
@@ -308,7 +314,7 @@ void EvaluationPage::applySetup(const TSetup &setup)
 
 void EvaluationPage::chooseScale()
 {
-    Exam.ElementaryScale = ComboBox1->currentText() == QStringLiteral("Na základní škole") ? 1 : 0;
+    Exam.ElementaryScale = ComboBox1->currentText() == ElementaryScaleName ? 1 : 0;
 }
 
 void EvaluationPage::ComboBox1Change()

@@ -25,11 +25,11 @@ void drawRomanNumber(const TSetup &setup)
 {
     const std::int32_t lo = setup.FirstMin, hi = setup.FirstMax;
     do {
-        if (hi <= 0 || lo >= 3999)
-            Exam.FirstNumber = 1 + Random(3999);
+        if (hi <= 0 || lo >= LargestRoman)
+            Exam.FirstNumber = 1 + Random(LargestRoman);
         else
             Exam.FirstNumber = drawBetween(lo, hi);
-    } while (Exam.FirstNumber < 1 || Exam.FirstNumber > 3998);
+    } while (Exam.FirstNumber < 1 || Exam.FirstNumber > LargestRomanPosed);
 }
 
 void drawDivisor(const TSetup &setup)
@@ -49,11 +49,9 @@ void drawDivisor(const TSetup &setup)
     }
 }
 
-const char OperatorSymbols[] = {'+', '-', 'x', ':'};
-
 QString arithmeticText()
 {
-    return Exam.FirstText + QLatin1Char(' ') + QLatin1Char(OperatorSymbols[Exam.CurrentOp]) +
+    return Exam.FirstText + QLatin1Char(' ') + QLatin1Char(Kind(Exam.CurrentOp).symbol) +
            QLatin1Char(' ') + Exam.SecondText + QStringLiteral(" = ?");
 }
 
@@ -110,6 +108,11 @@ const Asking *asking(std::uint8_t code)
     return i < KindCount ? &Askings[i] : nullptr;
 }
 
+// The summaries' openings: the one the evaluation page shows, and the one
+// the status line shows while the examination runs.
+const QString FinishedSummary = QStringLiteral("  Zkoušení proběhlo");
+const QString RunningOpening = QStringLiteral("  Zkouší se");
+
 } // namespace
 
 void DrawProblem(const TSetup &setup)
@@ -147,7 +150,7 @@ QString WrongAnswerLine(std::int32_t number, const QString &problem, const QStri
 
 QString ExamSummary(const TSetup &setup)
 {
-    QString text = QStringLiteral("  Zkoušení proběhlo z");
+    QString text = FinishedSummary + QStringLiteral(" z");
     // Czech says "ze sčítání": "z" before a word that starts with "s".
     if (setup.UseAdd)
         text += QLatin1Char('e');
@@ -164,5 +167,6 @@ QString ExamSummary(const TSetup &setup)
 QString RunningSummary(const QString &examSummary)
 {
     // From the space before "z" up to, not including, the final full stop.
-    return QStringLiteral("  Zkouší se") + examSummary.mid(19, examSummary.size() - 20);
+    const qsizetype from = FinishedSummary.size();
+    return RunningOpening + examSummary.mid(from, examSummary.size() - from - 1);
 }

@@ -268,7 +268,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1)
-        OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.htm"));
+        OpenHelpPage(MainHelpPage);
 }
 
 void TForm1::DrawProblem() { ::DrawProblem(Setup); }
@@ -310,7 +310,7 @@ void TForm1::NSClick()
         ShowInFront(Form2, this);
 }
 
-void TForm1::NA1Click() { OpenHelpPage(QStringLiteral("Help/Darid/Kalko/index.htm")); }
+void TForm1::NA1Click() { OpenHelpPage(MainHelpPage); }
 
 void TForm1::NA2Click()
 {

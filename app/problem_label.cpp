@@ -1,5 +1,7 @@
 #include "app/problem_label.h"
 
+#include "app/fitting.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -12,12 +14,10 @@ void ProblemLabel::fit(int w)
         points = fitted->points;
     } else {
         QFont f = font();
-        auto width = [&](int size) {
+        points = LargestFitting(points, 0, [&](int size) {
             f.setPointSize(size);
-            return QFontMetrics(f).horizontalAdvance(text());
-        };
-        while (points > 0 && width(points) > w)
-            --points;
+            return QFontMetrics(f).horizontalAdvance(text()) <= w;
+        });
     }
     setPoints(points);
     // Kept after the size is set: a new size changes the font, which drops

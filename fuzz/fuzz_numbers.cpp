@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     const QString roman = RomanNumeral(narrow);
-    const bool inRange = narrow >= 1 && narrow <= 3999;
+    const bool inRange = narrow >= 1 && narrow <= LargestRoman;
     if (roman.isEmpty() == inRange || roman.size() > 15)
         std::abort();
     for (QChar c : roman) {

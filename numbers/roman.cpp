@@ -21,7 +21,7 @@ constexpr std::array<RomanRow, 19> RomanTable{{
 QString RomanNumeral(std::int32_t value)
 {
     QString result;
-    if (value <= 0 || value > 3999)
+    if (value <= 0 || value > LargestRoman)
         return result;
     for (auto row = RomanTable.rbegin(); row != RomanTable.rend(); ++row) {
         while (value >= row->value) {

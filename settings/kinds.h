@@ -15,15 +15,16 @@ struct ProblemKind {
     const char *checkBox; // object name of its box in the settings dialog
     const char *caption;  // that box's text
     const char *summary;  // its words in "Zkoušení proběhlo z …"
+    char symbol;          // the operator an arithmetic problem shows; none for reading
 };
 
 inline constexpr ProblemKind ProblemKinds[] = {
-    {opAdd, &TSetup::UseAdd, "CheckBox1", "Sčítání", "sčítání"},
-    {opSub, &TSetup::UseSub, "CheckBox2", "Odčítání", "odčítání"},
-    {opMul, &TSetup::UseMul, "CheckBox3", "Násobení", "násobení"},
-    {opDiv, &TSetup::UseDiv, "CheckBox4", "Dělení", "dělení"},
-    {opRoman, &TSetup::UseRoman, "CheckBox6", "Římská čísla", "římských čísel"},
-    {opWords, &TSetup::UseWords, "CheckBox7", "Čísla slovy", "čísel slovy"},
+    {opAdd, &TSetup::UseAdd, "CheckBox1", "Sčítání", "sčítání", '+'},
+    {opSub, &TSetup::UseSub, "CheckBox2", "Odčítání", "odčítání", '-'},
+    {opMul, &TSetup::UseMul, "CheckBox3", "Násobení", "násobení", 'x'},
+    {opDiv, &TSetup::UseDiv, "CheckBox4", "Dělení", "dělení", ':'},
+    {opRoman, &TSetup::UseRoman, "CheckBox6", "Římská čísla", "římských čísel", '\0'},
+    {opWords, &TSetup::UseWords, "CheckBox7", "Čísla slovy", "čísel slovy", '\0'},
 };
 
 constexpr std::size_t KindCount = std::size(ProblemKinds);

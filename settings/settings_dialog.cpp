@@ -191,7 +191,7 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 void TForm2::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1)
-        OpenHelpPage(QStringLiteral("Help/Darid/Kalko/Nastaveni/index.htm"));
+        OpenHelpPage(SettingsHelpPage);
 }
 
 void TForm2::Button1Click()

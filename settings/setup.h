@@ -1,5 +1,6 @@
 #pragma once
 
+#include "numbers/roman.h"
 #include "platform/colorref.h"
 #include "platform/tfont.h"
 
@@ -29,10 +30,10 @@ constexpr int RangeLimit = 44500;
 constexpr int MostProblems = 10000;
 
 // Roman numerals are posed only where the first range reaches into the
-// numbers they are shown for, 1 … 3998.
+// numbers they are shown for, 1 … LargestRomanPosed.
 constexpr bool ReachesRomanNumerals(std::int32_t firstMin, std::int32_t firstMax)
 {
-    return firstMax >= 1 && firstMin <= 3998;
+    return firstMax >= 1 && firstMin <= LargestRomanPosed;
 }
 
 struct TSetupFont {

@@ -35,7 +35,7 @@ QString SetupViolation(const TSetup &s)
     if (s.UseDiv && s.SecondMin == 0 && s.SecondMax == 0)
         return QStringLiteral("division with only zero divisors");
     if (s.UseRoman && !ReachesRomanNumerals(s.FirstMin, s.FirstMax))
-        return QStringLiteral("Roman numerals outside 1 … 3998");
+        return QStringLiteral("Roman numerals outside 1 … %1").arg(LargestRomanPosed);
     return {};
 }
 
