@@ -2,6 +2,7 @@
 
 #include "platform/colorref.h"
 #include "platform/dialog_frame.h"
+#include "platform/named.h"
 #include "platform/seam.h"
 #include "platform/tfont.h"
 
@@ -17,14 +18,6 @@
 #include <qdrawutil.h>
 
 namespace {
-
-template <typename W> W *placed(W *widget, const char *name, int x, int y)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->move(x, y);
-    widget->adjustSize();
-    return widget;
-}
 
 // A panel framed by two bevels: lowered outside, raised inside.
 class DoubleBevel : public QFrame {

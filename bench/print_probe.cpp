@@ -81,7 +81,7 @@ bool Stream(const QStringList &lines, const char *file)
 {
     QPrinter printer(QPrinter::HighResolution);
     ToPdf(printer, file);
-    QPrinterStream stream(&printer);
+    PrinterDeviceStream stream(&printer);
     if (!stream.open())
         return false;
     PrintWrongAnswerList(stream, lines);

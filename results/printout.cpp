@@ -25,9 +25,9 @@ constexpr qsizetype MaxShapedLength = 1000;
 
 } // namespace
 
-QPrinterStream::QPrinterStream(QPrinter *onPrinter) : printer(onPrinter) {}
+PrinterDeviceStream::PrinterDeviceStream(QPrinter *onPrinter) : printer(onPrinter) {}
 
-bool QPrinterStream::open()
+bool PrinterDeviceStream::open()
 {
     if (!painter.begin(printer)) {
         error = QStringLiteral("Printer selected is not valid");
@@ -40,7 +40,7 @@ bool QPrinterStream::open()
     return true;
 }
 
-void QPrinterStream::setFont(const Font &font)
+void PrinterDeviceStream::setFont(const Font &font)
 {
     if (face && font == current)
         return;
@@ -63,7 +63,7 @@ void QPrinterStream::setFont(const Font &font)
     face = &faces.emplace_back(Face{font, qfont, metrics.height(), metrics.ascent(), {}, -1});
 }
 
-void QPrinterStream::newPageIfBelow(int height)
+void PrinterDeviceStream::newPageIfBelow(int height)
 {
     if (y > 0 && y + height > pageHeight) {
         y = 0;
@@ -71,7 +71,7 @@ void QPrinterStream::newPageIfBelow(int height)
     }
 }
 
-void QPrinterStream::beginPage()
+void PrinterDeviceStream::beginPage()
 {
     // Begun only for something drawn on it: a list that ends at a page's
     // last line leaves no empty sheet behind.
@@ -91,13 +91,13 @@ bool IsBlank(QStringView text)
 
 } // namespace
 
-void QPrinterStream::moveBy(int width)
+void PrinterDeviceStream::moveBy(int width)
 {
     x += width;
     lineHeight = std::max(lineHeight, face->height);
 }
 
-bool QPrinterStream::skipBlank(const QString &text)
+bool PrinterDeviceStream::skipBlank(const QString &text)
 {
     // The indent before every line: measured once a font.
     if (face->blankWidth < 0 || face->blank != text) {
@@ -111,8 +111,8 @@ bool QPrinterStream::skipBlank(const QString &text)
     return true;
 }
 
-void QPrinterStream::drawRange(const QString &text, const QTextLine &line, int from, int to,
-                               qreal fromX, int width)
+void PrinterDeviceStream::drawRange(const QString &text, const QTextLine &line, int from, int to,
+                                    qreal fromX, int width)
 {
     newPageIfBelow(face->height);
     // Blanks only move the position: drawn, they would leave nothing on the
@@ -131,7 +131,7 @@ void QPrinterStream::drawRange(const QString &text, const QTextLine &line, int f
     moveBy(width);
 }
 
-void QPrinterStream::write(const QString &text)
+void PrinterDeviceStream::write(const QString &text)
 {
     // A text longer than a few printed lines (a pasted answer can be any
     // length) is shaped in pieces: measuring a position in a shaped line
@@ -164,7 +164,7 @@ void QPrinterStream::write(const QString &text)
     writeShaped(from == 0 ? text : text.mid(from));
 }
 
-void QPrinterStream::writeShaped(const QString &text)
+void PrinterDeviceStream::writeShaped(const QString &text)
 {
     if (text.isEmpty())
         return;
@@ -216,7 +216,7 @@ void QPrinterStream::writeShaped(const QString &text)
     }
 }
 
-void QPrinterStream::endLine()
+void PrinterDeviceStream::endLine()
 {
     const int height = lineHeight > 0 ? lineHeight : face->height;
     const int gap = int(LineGapPoints * painter.device()->logicalDpiY() / 72.0);
@@ -226,7 +226,7 @@ void QPrinterStream::endLine()
     newPageIfBelow(face->height);
 }
 
-void QPrinterStream::close()
+void PrinterDeviceStream::close()
 {
     if (!painter.isActive())
         return;
@@ -291,7 +291,7 @@ void PrintWrongAnswers(const QStringList &lines, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     if (!Seam::instance().printDialog(&printer, parent))
         return;
-    QPrinterStream stream(&printer);
+    PrinterDeviceStream stream(&printer);
     if (!stream.open()) {
         ShowError(stream.errorText());
         return;

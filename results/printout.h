@@ -42,9 +42,9 @@ public:
 };
 
 // The stream over a real printer (or a PDF file it writes).
-class QPrinterStream final : public PrinterStream {
+class PrinterDeviceStream final : public PrinterStream {
 public:
-    explicit QPrinterStream(QPrinter *printer);
+    explicit PrinterDeviceStream(QPrinter *printer);
     // Starts the job; on failure the printer's complaint is in errorText().
     bool open();
     QString errorText() const { return error; }

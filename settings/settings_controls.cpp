@@ -20,12 +20,6 @@
 
 namespace {
 
-template <typename W> W *placed(W *widget, const char *name, int x, int y, int w, int h)
-{
-    named(widget, name)->setGeometry(x, y, w, h);
-    return widget;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect r)
 {
     return placed(new QPushButton(caption, parent), name, r.x(), r.y(), r.width(), r.height());

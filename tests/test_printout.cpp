@@ -107,7 +107,7 @@ qint64 PrintToPdf(const QStringList &lines, const QString &pdf, QRectF *paintRec
         *paintRect = printer.pageLayout().paintRectPoints();
     QElapsedTimer timer;
     timer.start();
-    QPrinterStream stream(&printer);
+    PrinterDeviceStream stream(&printer);
     if (!stream.open())
         return -1;
     PrintWrongAnswerList(stream, lines);
