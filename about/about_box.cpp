@@ -1,10 +1,10 @@
 #include "about/about_box.h"
 
-#include "platform/colorref.h"
+#include "core/colorref.h"
+#include "core/named.h"
+#include "core/tfont.h"
 #include "platform/dialog_frame.h"
-#include "platform/named.h"
 #include "platform/seam.h"
-#include "platform/tfont.h"
 
 #include <QEvent>
 #include <QIcon>

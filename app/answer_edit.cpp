@@ -1,7 +1,7 @@
 #include "app/answer_edit.h"
 
 #include "app/answer.h"
-#include "platform/tfont.h"
+#include "core/tfont.h"
 
 #include <QAction>
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 #include "app/cover_label.h"
 
-#include "platform/tfont.h"
+#include "core/tfont.h"
 
 CoverLabel::CoverLabel(QWidget *parent) : QLabel(parent)
 {

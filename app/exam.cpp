@@ -1,8 +1,8 @@
 #include "app/exam.h"
 
+#include "core/random.h"
 #include "numbers/roman.h"
 #include "numbers/words.h"
-#include "platform/random.h"
 #include "settings/kinds.h"
 #include "settings/setup.h"
 

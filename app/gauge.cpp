@@ -1,6 +1,6 @@
 #include "app/gauge.h"
 
-#include "platform/colorref.h"
+#include "core/colorref.h"
 
 #include <QPainter>
 

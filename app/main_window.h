@@ -12,7 +12,7 @@
 // evaluation page and ends the examination (EndExamination) once
 // AnsweredCount reaches Setup.ProblemCount.
 
-#include "platform/tfont.h"
+#include "core/tfont.h"
 #include "settings/setup.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "app/status_line.h"
 
+#include "core/named.h"
+#include "core/tfont.h"
 #include "platform/announce.h"
-#include "platform/named.h"
-#include "platform/tfont.h"
 #include "settings/setup.h"
 
 #include <QEvent>

@@ -9,7 +9,7 @@
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "report.h"
 #include "settings/setup.h"
 #include "test_support.h"

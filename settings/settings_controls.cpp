@@ -4,7 +4,7 @@
 
 #include "settings/settings_dialog.h"
 
-#include "platform/named.h"
+#include "core/named.h"
 #include "settings/number_field.h"
 #include "settings/setup.h"
 #include "settings/standard_values.h"

@@ -1,9 +1,9 @@
 #include "settings/settings_dialog.h"
 
 #include "about/help.h"
+#include "core/named.h"
 #include "platform/dialog_frame.h"
 #include "platform/key_preview.h"
-#include "platform/named.h"
 #include "platform/seam.h"
 #include "settings/number_field.h"
 #include "settings/setup.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tfont.h"
+#include "core/tfont.h"
 #include "settings/kinds.h"
 #include "settings/standard_values.h"
 

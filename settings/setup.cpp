@@ -1,6 +1,6 @@
 #include "settings/setup.h"
 
-#include "platform/cp1250.h"
+#include "core/cp1250.h"
 #include "settings/kinds.h"
 #include "settings/standard_values.h"
 

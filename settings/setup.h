@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/colorref.h"
+#include "core/tfont.h"
 #include "numbers/roman.h"
-#include "platform/colorref.h"
-#include "platform/tfont.h"
 
 #include <QtEndian>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/colorref.h"
+#include "core/colorref.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "app/gauge.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "settings/settings_dialog.h"
 #include "settings/setup.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "pupil.h"
 #include "settings/number_field.h"
 #include "settings/settings_dialog.h"

@@ -1,6 +1,6 @@
 #include "app/answer.h"
 #include "app/exam.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "settings/kinds.h"
 #include "settings/setup.h"
 #include "test_support.h"

@@ -1,8 +1,8 @@
 #include "app/answer_edit.h"
 #include "app/exam.h"
 #include "app/main_window.h"
+#include "core/random.h"
 #include "numbers/roman.h"
-#include "platform/random.h"
 #include "settings/setup.h"
 #include "test_support.h"
 

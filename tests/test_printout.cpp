@@ -1,7 +1,7 @@
 #include "app/evaluation_page.h"
 #include "app/exam.h"
 #include "app/main_window.h"
-#include "platform/random.h"
+#include "core/random.h"
 #include "results/printout.h"
 #include "settings/setup.h"
 #include "test_support.h"

@@ -7,8 +7,8 @@
 #include "app/exam.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/random.h"
-#include "platform/tfont.h"
+#include "core/random.h"
+#include "core/tfont.h"
 #include "settings/setup.h"
 #include "test_support.h"
 

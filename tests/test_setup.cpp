@@ -1,4 +1,4 @@
-#include "platform/cp1250.h"
+#include "core/cp1250.h"
 #include "settings/setup.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/colorref.h"
+#include "core/colorref.h"
 
 #include <QApplication>
 #include <QStyle>

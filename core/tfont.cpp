@@ -1,4 +1,4 @@
-#include "platform/tfont.h"
+#include "core/tfont.h"
 
 #include <QApplication>
 #include <QComboBox>

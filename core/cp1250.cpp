@@ -1,4 +1,4 @@
-#include "platform/cp1250.h"
+#include "core/cp1250.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
