@@ -28,7 +28,7 @@ lock)
     for name in Kalko.ini.a1B2c3 Kalko.ini.XXXXXX Kalko.ini.; do
         head -c 132 /dev/urandom >"$state/$name"
     done
-    printf '999999\nkalko\n%s\n' "$(hostname)" >"$config/Raruz.ini.lock"
+    printf '999999\nkalko\n%s\n' "$(uname -n)" >"$config/Raruz.ini.lock"
     if [ $((variant % 2)) = 1 ] && command -v flock >/dev/null 2>&1; then
         # A copy that a save still holds.
         flock "$state/Kalko.ini.a1B2c3" sleep 3 &
