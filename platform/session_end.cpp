@@ -123,12 +123,25 @@ void SessionEnd::signalled()
     unsigned char number = 0;
     if (::read(wakeRead, &number, 1) != 1)
         return;
-    // Signals that come from now on stay in the pipe: the store runs once,
-    // to its end, whatever arrives meanwhile (a box it shows runs the loop).
-    notifier->setEnabled(false);
+    // The loop runs while the store runs only in a box it shows (a failed
+    // save), which no one answers at a logout: a further signal ends the
+    // program at once, the record on disk left as it was.
+    if (storing)
+        endBy(number);
+    // Signals that came with this one ask the same; only those that come
+    // once the store runs count.
+    unsigned char more[16];
+    while (::read(wakeRead, more, sizeof more) > 0) {
+    }
+    storing = true;
     storeUnlessStored();
-    // Then the program ends as the signal ends a program that does not
-    // handle it, so that whoever sent it sees the usual status.
+    endBy(number);
+}
+
+void SessionEnd::endBy(int number)
+{
+    // The program ends as the signal ends a program that does not handle
+    // it, so that whoever sent it sees the usual status.
     current = nullptr;
     std::signal(number, SIG_DFL);
     sigset_t unblock;

@@ -11,7 +11,8 @@ class QSocketNotifier;
 //
 // A signal only writes its number into a pipe; the store runs in the event
 // loop, and the program then ends as that signal's default action ends it.
-// A signal that comes while the store runs is taken but cuts nothing.
+// A signal that comes while the store writes is taken but cuts nothing; one
+// that comes while a failed store's error box waits ends the program at once.
 class SessionEnd : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +29,10 @@ public:
 
 private:
     void signalled();
+    [[noreturn]] static void endBy(int signal);
 
     std::function<void()> store;
     QSocketNotifier *notifier = nullptr;
     bool stored = false;
+    bool storing = false;
 };

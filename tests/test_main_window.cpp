@@ -42,8 +42,11 @@ private slots:
     void malformedAnswerChangesNothing_data();
     void malformedAnswerChangesNothing();
     void longAnswerTakesTimeLinearInItsLength();
+    void answerBoxHoldsItsDesignedLength_data();
+    void answerBoxHoldsItsDesignedLength();
     void keyFilterAndEnterWhileDisabled();
     void typingBehindTheCoverAnswersNothing();
+    void nothingUnderTheCoverTakesTabOrClicks_data();
     void nothingUnderTheCoverTakesTabOrClicks();
     void enablingRuleForDivision();
     void layoutAtTheDesignedSize_data();
@@ -343,6 +346,36 @@ void TestMainWindow::longAnswerTakesTimeLinearInItsLength()
     QCOMPARE(Exam.AnsweredCount, 0);
 }
 
+// The designed length, stated as the number: a box that holds ten times as
+// much brings back the lag of pasted megabytes, one that holds less cuts
+// answers the design keeps.
+void TestMainWindow::answerBoxHoldsItsDesignedLength_data()
+{
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<bool>("typedOneMore");
+    QTest::addColumn<int>("held");
+    QTest::newRow("32,767 pasted") << 32'767 << false << 32'767;
+    QTest::newRow("32,768 pasted") << 32'768 << false << 32'767;
+    QTest::newRow("the 32,767th typed") << 32'766 << true << 32'767;
+    QTest::newRow("the 32,768th typed") << 32'767 << true << 32'767;
+}
+
+void TestMainWindow::answerBoxHoldsItsDesignedLength()
+{
+    QFETCH(int, pasted);
+    QFETCH(bool, typedOneMore);
+    QFETCH(int, held);
+    start();
+    auto *edit1 = find<AnswerEdit>("Edit1");
+    edit1->setText(QString(pasted, QLatin1Char('7')));
+    if (typedOneMore) {
+        edit1->end(false);
+        QTest::keyClick(edit1, Qt::Key_8);
+    }
+    QCOMPARE(edit1->text().size(), held);
+    QCOMPARE(edit1->text().back(), typedOneMore && pasted < held ? u'8' : u'7');
+}
+
 void TestMainWindow::keyFilterAndEnterWhileDisabled()
 {
     start();
@@ -380,55 +413,111 @@ void TestMainWindow::typingBehindTheCoverAnswersNothing()
     }
 }
 
+// How the window came to be covered before the keys and clicks try to reach
+// what lies under the cover.
+enum class Covered { BeforeTheFirst, AfterTheLastAnswer, EndedEarly, DivisionEnded, AnswerTyped };
+Q_DECLARE_METATYPE(Covered)
+
+void TestMainWindow::nothingUnderTheCoverTakesTabOrClicks_data()
+{
+    QTest::addColumn<Covered>("covered");
+    QTest::newRow("before the first examination") << Covered::BeforeTheFirst;
+    QTest::newRow("ended on its last answer") << Covered::AfterTheLastAnswer;
+    QTest::newRow("ended early") << Covered::EndedEarly;
+    // The remainder box is shown until the end, and stays so under the cover.
+    QTest::newRow("a division ended early") << Covered::DivisionEnded;
+    // "OK" is enabled until the end.
+    QTest::newRow("ended with an answer typed") << Covered::AnswerTyped;
+}
+
 void TestMainWindow::nothingUnderTheCoverTakesTabOrClicks()
 {
+    QFETCH(Covered, covered);
     QVERIFY(MakeActive(form));
     auto *edit1 = find<AnswerEdit>("Edit1");
     auto *edit2 = find<AnswerEdit>("Edit2");
     auto *ok = find<QPushButton>("Button1");
     QWidget *client = find<QWidget>("Client");
     auto underTheCover = [&](QWidget *w) { return w == edit1 || w == edit2 || w == ok; };
-    // Before the first examination, then on the evaluation page after one
-    // that ended on its last answer, then after one ended early.
-    for (int round = 0; round < 3; ++round) {
-        const int answered = Exam.AnsweredCount, wrong = Exam.WrongCount;
-        for (int i = 0; i < 12; ++i) {
-            QWidget *target = QApplication::focusWidget();
-            QTest::keyClick(target ? target : form, Qt::Key_Tab);
-            target = QApplication::focusWidget();
-            QVERIFY2(!underTheCover(target), qPrintable(QStringLiteral("Tab %1").arg(i)));
-            QTest::keyClicks(target ? target : form, QStringLiteral("1"));
-            QTest::keyClick(target ? target : form, Qt::Key_Return);
-        }
-        // Clicks as the window system delivers them, to whatever is on top
-        // at that point: the middle of each and the box's last column,
-        // which the cover leaves free.
-        const QPoint points[] = {edit1->geometry().center(), ok->geometry().center(),
-                                 QPoint(client->width() - 1, edit1->geometry().center().y())};
-        for (QPoint p : points) {
-            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, client->mapTo(form, p));
-            QVERIFY2(!underTheCover(QApplication::focusWidget()),
-                     qPrintable(QStringLiteral("click at %1,%2").arg(p.x()).arg(p.y())));
-            QTest::keyClicks(form, QStringLiteral("1"));
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form,
-                            Qt::Key_Return);
-        }
-        QCOMPARE(Exam.AnsweredCount, answered);
-        QCOMPARE(Exam.WrongCount, wrong);
-        QVERIFY(!Exam.TestRunning);
-
-        Setup.ProblemCount = 2;
+    Setup.ProblemCount = 2;
+    switch (covered) {
+    case Covered::BeforeTheFirst:
+        break;
+    case Covered::AfterTheLastAnswer:
         start();
-        // Uncovered, the boxes and "OK" work as before.
-        QCOMPARE(QApplication::focusWidget(), edit1);
-        answer(QString::number(Exam.ExpectedResult + 1), QStringLiteral("0"));
-        QCOMPARE(QApplication::focusWidget(), edit1);
-        if (round == 1)
-            QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
-        else
-            answer(QStringLiteral("1"), QStringLiteral("0"));
-        QVERIFY(!Exam.TestRunning);
+        answer(QString::number(Exam.ExpectedResult + 1));
+        answer(QStringLiteral("1"));
+        break;
+    case Covered::EndedEarly:
+        start();
+        answer(QString::number(Exam.ExpectedResult + 1));
+        QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+        break;
+    case Covered::DivisionEnded:
+        useOnly(opDiv, 10, 10, 3, 3);
+        start();
+        answer(QStringLiteral("4"), QStringLiteral("0"));
+        QVERIFY(edit2->isVisible());
+        QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+        break;
+    case Covered::AnswerTyped:
+        start();
+        answer(QString::number(Exam.ExpectedResult + 1));
+        QTest::keyClicks(edit1, QStringLiteral("7"));
+        QVERIFY(ok->isEnabled());
+        QTest::keyClick(form, Qt::Key_U, Qt::ControlModifier);
+        break;
     }
+    QVERIFY(!Exam.TestRunning);
+    const int answered = Exam.AnsweredCount, wrong = Exam.WrongCount;
+    // Each key goes where the focus is by then: Space opens the grade's
+    // list, Enter picks from it. A list left open is closed as a person
+    // closes it, and the window is active again, so that what has the focus
+    // next is what the keys would reach.
+    const auto keys = [&] {
+        const auto focus = [&]() -> QWidget * {
+            QWidget *w = QApplication::focusWidget();
+            return w ? w : form;
+        };
+        QTest::keyClicks(focus(), QStringLiteral("1"));
+        QTest::keyClick(focus(), Qt::Key_Space);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        return MakeActive(form);
+    };
+    for (int i = 0; i < 12; ++i) {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : form, Qt::Key_Tab);
+        target = QApplication::focusWidget();
+        QVERIFY2(!underTheCover(target), qPrintable(QStringLiteral("Tab %1").arg(i)));
+        QVERIFY(keys());
+    }
+    // Clicks as the window system delivers them, to whatever is on top at
+    // that point: the middle of each and the last column of the boxes, which
+    // the cover leaves free.
+    QList<QPoint> points = {edit1->geometry().center(), ok->geometry().center(),
+                            QPoint(client->width() - 1, edit1->geometry().center().y())};
+    if (edit2->isVisible())
+        points << edit2->geometry().center() << edit1->geometry().topRight();
+    for (QPoint p : points) {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, client->mapTo(form, p));
+        QVERIFY2(!underTheCover(QApplication::focusWidget()),
+                 qPrintable(QStringLiteral("click at %1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY(keys());
+    }
+    QCOMPARE(Exam.AnsweredCount, answered);
+    QCOMPARE(Exam.WrongCount, wrong);
+    QVERIFY(!Exam.TestRunning);
+
+    // Uncovered, the boxes and "OK" work as before.
+    useOnly(opAdd, 1, 1, 1, 1);
+    start();
+    QCOMPARE(QApplication::focusWidget(), edit1);
+    answer(QStringLiteral("3"));
+    QCOMPARE(QApplication::focusWidget(), edit1);
+    QCOMPARE(Exam.AnsweredCount, 1);
+    QCOMPARE(Exam.WrongCount, 1);
 }
 
 void TestMainWindow::enablingRuleForDivision()
