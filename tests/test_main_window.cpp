@@ -387,6 +387,12 @@ void TestMainWindow::keyFilterAndEnterWhileDisabled()
     QTest::keyClick(edit1, Qt::Key_Left);
     QTest::keyClick(edit1, Qt::Key_Delete);
     QCOMPARE(edit1->text(), QStringLiteral("1"));
+    // Delete as X11 sends it, with a text, is still no typed character.
+    edit1->setText(QStringLiteral("12"));
+    edit1->setCursorPosition(0);
+    QKeyEvent x11Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(edit1, &x11Delete);
+    QCOMPARE(edit1->text(), QStringLiteral("2"));
     edit1->setText(QStringLiteral("-"));
     QVERIFY(!find<QPushButton>("Button1")->isEnabled());
     QTest::keyClick(edit1, Qt::Key_Return);

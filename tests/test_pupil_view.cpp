@@ -32,6 +32,7 @@ private slots:
     void initTestCase() { PrepareTestApplication(); }
     // First, before any other test has read a picture in this process.
     void startLoadsNoPictureReaderItDoesNotNeed();
+    void startLoadsNoPrintSystem();
     void init();
     void cleanup();
     void statusSentenceRunsOnToTheRight_data();
@@ -223,6 +224,18 @@ void TestPupilView::startLoadsNoPictureReaderItDoesNotNeed()
         QVERIFY(!drawn.isNull());
         QCOMPARE(drawn, own.pixmap(size, 1.0).toImage());
     }
+}
+
+// CUPS and Qt's print plug-in are loaded by the first printout: the start,
+// the evaluation page with its print button included, loads neither.
+void TestPupilView::startLoadsNoPrintSystem()
+{
+    QTRY_VERIFY(form->findChild<QFrame *>(QStringLiteral("Panel5")));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    QVERIFY2(!loaded.contains("/libcups.so"), "starting loaded libcups");
+    QVERIFY2(!loaded.contains("/printsupport/"), "starting loaded Qt's print plug-in");
 }
 
 void TestPupilView::menuPicturesComeFromTheTheme()

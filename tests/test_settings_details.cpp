@@ -69,6 +69,8 @@ private slots:
     void fontPickerKeepsTheRecordsFont_data();
     void fontPickerKeepsTheRecordsFont();
     void fontPickerFindsQtsDialog();
+    void fontPickerEndsByItsKeysAnywhere_data();
+    void fontPickerEndsByItsKeysAnywhere();
     void fontPickerNamesStylesInCzech_data();
     void fontPickerNamesStylesInCzech();
     void czechStyleNames_data();
@@ -334,6 +336,50 @@ void TestSettingsDetails::fontPickerFindsQtsDialog()
     grid->removeWidget(styleList);
     grid->addWidget(styleList, 2, 6);
     QVERIFY(!FontDialogParts::of(&moved).found());
+}
+
+void TestSettingsDetails::fontPickerEndsByItsKeysAnywhere_data()
+{
+    // Where the keyboard is: a place in Qt's grid, as fontPickerFindsQtsDialog
+    // finds it.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("accepted");
+    const std::tuple<const char *, int, int> places[] = {
+        {"family list", 2, 0}, {"style list", 2, 2}, {"size list", 2, 4}, {"size box", 1, 4}};
+    for (const auto &[place, row, column] : places) {
+        QTest::addRow("%s, Enter", place)
+            << row << column << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+        QTest::addRow("%s, Escape", place)
+            << row << column << Qt::Key_Escape << Qt::KeyboardModifiers() << false;
+    }
+    QTest::newRow("size box, keypad Enter")
+        << 1 << 4 << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+}
+
+// Enter confirms the picker and Escape cancels it wherever the keyboard is in
+// Qt's dialog, though that dialog takes Enter only in two of its lists.
+void TestSettingsDetails::fontPickerEndsByItsKeysAnywhere()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, accepted);
+    FontPicker picker(SetupFontToFont(recordFont("Liberation Sans", 12, false, false, 0)));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    auto *grid = qobject_cast<QGridLayout *>(picker.findChild<QFontDialog *>()->layout());
+    QVERIFY(grid && grid->itemAtPosition(row, column));
+    QWidget *place = grid->itemAtPosition(row, column)->widget();
+    QVERIFY(place);
+    place->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), place);
+    QTest::keyClick(place, key, modifiers);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TestSettingsDetails::fontPickerNamesStylesInCzech_data()

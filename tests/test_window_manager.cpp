@@ -104,6 +104,8 @@ private slots:
     void secondaryWindowsKeepTheirPlace();
     void largePasteLeavesTheBoxAnsweringKeys_data();
     void largePasteLeavesTheBoxAnsweringKeys();
+    void windowShortcutsBeforeTheBoxsEditingKeys_data();
+    void windowShortcutsBeforeTheBoxsEditingKeys();
     void startPaintsTheCoverOnce();
     void dialogsAskForAFixedDialogFrame_data();
     void dialogsAskForAFixedDialogFrame();
@@ -240,6 +242,41 @@ void TestWindowManager::largePasteLeavesTheBoxAnsweringKeys()
     else
         QVERIFY(fx.seam.errors.isEmpty() && !form->Button1->isEnabled());
     QCOMPARE(Exam.AnsweredCount, 0);
+}
+
+void TestWindowManager::windowShortcutsBeforeTheBoxsEditingKeys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QKeySequence::StandardKey>("editing"); // what the box would take it for
+    QTest::newRow("Ctrl+U ends the examination") << Qt::Key_U << QKeySequence::DeleteCompleteLine;
+    QTest::newRow("Ctrl+K asks to close") << Qt::Key_K << QKeySequence::DeleteEndOfLine;
+}
+
+// Under X a line edit takes Ctrl+U and Ctrl+K as editing keys; typed in an
+// answer box, they are still the window's "Ukončit" shortcuts.
+void TestWindowManager::windowShortcutsBeforeTheBoxsEditingKeys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QKeySequence::StandardKey, editing);
+    const QKeySequence pressed(Qt::CTRL | key);
+    if (!QKeySequence::keyBindings(editing).contains(pressed))
+        QSKIP("this desktop's key bindings do not edit with the key");
+    ProgramFixture fx;
+    QVERIFY(fx.start());
+    TForm1 *form = fx.form;
+    QVERIFY(MakeActive(form));
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    AnswerEdit *edit1 = form->Edit1;
+    QCOMPARE(QApplication::focusWidget(), edit1);
+    QTest::keyClicks(edit1, QStringLiteral("12"));
+    edit1->setCursorPosition(1); // something to delete on either side
+    QTest::keyClick(edit1, key, Qt::ControlModifier);
+    if (key == Qt::Key_U) {
+        QVERIFY(!Exam.TestRunning);
+        QVERIFY(fx.seam.questions.isEmpty());
+    } else {
+        QCOMPARE(fx.seam.questions.size(), 1);
+    }
 }
 
 // The window manager gives the window the focus just after its first paint.
