@@ -5,7 +5,7 @@
 # check that the sources are formatted as .clang-format says.
 set -eu
 cd "$(dirname "$0")"
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh test
 sh scripts/format.sh --check
 if [ "${1:-}" = sanitize ]; then
     dir=build-asan

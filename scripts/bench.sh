@@ -16,7 +16,7 @@
 # different machines and loads compare; a quiet machine gives steadier ones.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)" --target kalko_bench >/dev/null
 bench="taskset -c ${KALKO_BENCH_CPUS:-0,1} ./build/bench/kalko_bench"

@@ -1,9 +1,14 @@
 #!/bin/sh
-# Installs the Debian packages Kalko needs to build, run, test and package,
-# on Debian 12 and 13. Safe to run again: it only installs what is missing.
+# Installs the Debian packages Kalko needs, on Debian 12 and 13. Safe to run
+# again: it only installs what is missing.
+#   install-deps.sh        what building and running it needs (run.sh)
+#   install-deps.sh test   that, and what its tests and packaging add
+#                          (check.sh, CI)
 set -eu
 
-# The same on every supported release.
+# The same on every supported release. To build and run: the compiler, Qt,
+# the printing library, Qt's Czech translation, the fonts the settings' face
+# names are mapped to and the program's help pages opened in the browser.
 PACKAGES="
 build-essential
 cmake
@@ -11,11 +16,20 @@ qt6-base-dev
 qt6-base-dev-tools
 qt6-svg-dev
 qt6-translations-l10n
-qt6-gtk-platformtheme
 libgl-dev
+libcups2-dev
 fontconfig
 fonts-dejavu-core
 fonts-liberation
+xdg-utils
+"
+
+# To test and package: X sessions of their own, the desktop's accessibility
+# bus, a CUPS scheduler, the tools that read the printouts, manual pages,
+# desktop files and AppStream data, debhelper and lintian, the sanitizers'
+# companions, the formatter and what CI builds its chroot with.
+TEST_PACKAGES="
+qt6-gtk-platformtheme
 xvfb
 xauth
 x11-utils
@@ -35,13 +49,18 @@ at-spi2-core
 python3-pyatspi
 cups
 cups-client
-libcups2-dev
 debhelper
 dpkg-dev
 fakeroot
 clang-format
 debootstrap
 "
+
+case "${1:-}" in
+"") ;;
+test) PACKAGES="$PACKAGES $TEST_PACKAGES" ;;
+*) echo "usage: install-deps.sh [test]" >&2; exit 2 ;;
+esac
 
 # Where a package was split or renamed between releases, the names that
 # may carry it, newest first: the first one apt knows is the one to have.

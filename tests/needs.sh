@@ -1,6 +1,6 @@
 # Sourced by the test scripts: a test whose tools are missing here is
 # skipped (ctest's SKIP_RETURN_CODE 77), saying what it lacked, instead of
-# failing for it. scripts/install-deps.sh installs all of them.
+# failing for it. `scripts/install-deps.sh test` installs all of them.
 
 # need WHAT PROGRAM...: each PROGRAM a command on PATH or a path.
 need() {

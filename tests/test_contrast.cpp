@@ -174,6 +174,7 @@ private:
 void TestContrast::initTestCase()
 {
     PrepareTestApplication();
+    KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
     desktop = QApplication::palette();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/menu_icons.h"
 #include "app/own_picture.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,7 @@ private:
 
 void TestIconThemes::initTestCase()
 {
+    KALKO_SKIP_IF_MISSING(MissingSvgPlugins());
     searchPaths = QIcon::themeSearchPaths();
     themeName = QIcon::themeName();
     fallbackName = QIcon::fallbackThemeName();

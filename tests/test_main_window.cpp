@@ -33,7 +33,11 @@
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { PrepareTestApplication(); }
+    void initTestCase()
+    {
+        PrepareTestApplication();
+        KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
+    }
     void init();
     void cleanup();
     void startPaintsTheWindowOnce();

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -226,13 +225,14 @@ private:
     };
     Pages printedPages(const QStringList &list);
     std::unique_ptr<ProgramFixture> fx;
-    bool havePdfToText = false;
 };
 
 void TestPrintout::initTestCase()
 {
     PrepareTestApplication();
-    havePdfToText = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    // The printed pages are read back as text.
+    KALKO_SKIP_IF_MISSING(MissingProgram(QStringLiteral("pdftotext"), "poppler-utils"));
+    KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
 }
 
 void TestPrintout::init()
@@ -331,7 +331,6 @@ void TestPrintout::printerThatCannotStartIsReported()
 
 void TestPrintout::realPdfWithCzechLetters()
 {
-    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
     // Words with "í", "č" and "ř" in every problem.
     Setup.UseAdd = 0;
     Setup.UseWords = 1;
@@ -380,7 +379,6 @@ void TestPrintout::veryLongLineWrapsAtTheEdge_data()
 // continued at the left one, words kept apart.
 void TestPrintout::veryLongLineWrapsAtTheEdge()
 {
-    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
     QFETCH(QString, pattern);
     const QString head = QStringLiteral("Příklad č. 1:   7 : 3 = ?   vaše odpověď byla:   2; ");
     const QString line = head + LongText(pattern, 50000) + QStringLiteral("x");
@@ -448,7 +446,6 @@ void TestPrintout::eachLineShapedOnce()
 
 void TestPrintout::tenThousandWrongAnswersOnManyPages()
 {
-    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
     QStringList lines;
     for (int i = 1; i <= 10000; ++i)
         lines << QStringLiteral("Příklad č. %1:   %2 - (-%3) = ?   vaše odpověď byla:   0   ale "
@@ -550,7 +547,6 @@ void TestPrintout::pageBreaks_data()
 
 void TestPrintout::pageBreaks()
 {
-    QVERIFY2(havePdfToText, "pdftotext is missing: scripts/install-deps.sh installs poppler-utils");
     QFETCH(int, fullPages);
     QFETCH(int, more);
     // How many lines a page holds, from a printout that the same checks

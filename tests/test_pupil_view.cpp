@@ -29,7 +29,12 @@
 class TestPupilView : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { PrepareTestApplication(); }
+    void initTestCase()
+    {
+        PrepareTestApplication();
+        KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
+        KALKO_SKIP_IF_MISSING(MissingSvgPlugins());
+    }
     // First, before any other test has read a picture in this process.
     void startLoadsNoPictureReaderItDoesNotNeed();
     void startLoadsNoPrintSystem();

@@ -301,6 +301,7 @@ private:
 void TestRealSeam::initTestCase()
 {
     PrepareTestApplication();
+    KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
     // A run that asks for a dark desktop theme must get it: a theme that did
     // not load would test the light desktop again and pass.
     if (qEnvironmentVariable("GTK_THEME").endsWith(QLatin1String(":dark"))) {

@@ -59,7 +59,11 @@ Q_DECLARE_METATYPE(Change)
 class TestSettingsDetails : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { PrepareTestApplication(); }
+    void initTestCase()
+    {
+        PrepareTestApplication();
+        KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
+    }
     void init();
     void cleanup() { fx.reset(); }
     void enterOnAFocusedControl_data();

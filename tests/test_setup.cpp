@@ -25,7 +25,11 @@ TFont timesCE77() { return DesignFont(QStringLiteral("Times New Roman CE"), 77);
 class TestSetup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { PrepareTestApplication(); }
+    void initTestCase()
+    {
+        PrepareTestApplication();
+        KALKO_SKIP_IF_MISSING(MissingDeclaredFonts());
+    }
     void init() { ResetProgramState(); }
     void defaultRecordBytes();
     void buildOps_data();

@@ -7,9 +7,12 @@
 #include "app/main_window.h"
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QPrinter>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -163,4 +166,50 @@ bool ProgramFixture::setClientSize(int w, int h)
     QWidget *client = form->centralWidget();
     form->resize(form->width() + w - client->width(), form->height() + h - client->height());
     return QTest::qWaitFor([&] { return client->size() == QSize(w, h); });
+}
+
+QString MissingDeclaredFonts()
+{
+    static const struct {
+        const char *family;
+        const char *package;
+    } declared[] = {
+        {"Liberation Sans", "fonts-liberation"},
+        {"Liberation Serif", "fonts-liberation"},
+        {"Liberation Mono", "fonts-liberation"},
+        {"DejaVu Sans", "fonts-dejavu-core"},
+    };
+    const QStringList installed = QFontDatabase::families();
+    QStringList missing;
+    for (const auto &font : declared) {
+        if (!installed.contains(QLatin1String(font.family)))
+            missing << QStringLiteral("%1 (%2)").arg(QLatin1String(font.family),
+                                                     QLatin1String(font.package));
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("needs the declared fonts, and %1 not installed here")
+        .arg(missing.join(QStringLiteral(", ")) +
+             (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
+}
+
+QString MissingProgram(const QString &program, const char *package)
+{
+    if (!QStandardPaths::findExecutable(program).isEmpty())
+        return {};
+    return QStringLiteral("needs %1 (%2), which is not installed here")
+        .arg(program, QLatin1String(package));
+}
+
+QString MissingSvgPlugins()
+{
+    // Looked for as files: loading them here would load them for suites that
+    // check what the start loads.
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        if (QFileInfo::exists(folder + QStringLiteral("/iconengines/libqsvgicon.so")))
+            return {};
+    }
+    return QStringLiteral(
+        "needs Qt's SVG plug-ins (qt6-svg-plugins, before Qt 6.7.2-5 in libqt6svg6), "
+        "which are not installed here");
 }

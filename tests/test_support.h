@@ -102,6 +102,24 @@ QString RuntimeFolder(const QString &parent, const char *user);
 // Makes the application look as the program's does and fixes the locale.
 void PrepareTestApplication();
 
+// What a suite needs that is not installed here, to skip with, or empty.
+// The declared fonts are those of the fonts-* packages debian/control's
+// Depends names: the settings' face names are mapped to their families, and
+// suites that measure or draw text expect them.
+QString MissingDeclaredFonts();
+QString MissingProgram(const QString &program, const char *package);
+// Qt's SVG plug-ins, which draw the program's pictures at the sizes that
+// are not rendered beforehand.
+QString MissingSvgPlugins();
+
+// Skips the whole suite (from initTestCase) when `missing` names something.
+#define KALKO_SKIP_IF_MISSING(missing)                                                             \
+    do {                                                                                           \
+        const QString kalkoMissing = (missing);                                                    \
+        if (!kalkoMissing.isEmpty())                                                               \
+            QSKIP(qPrintable(kalkoMissing));                                                       \
+    } while (false)
+
 // Waits until `window` is the active window and has the keyboard: Qt Test's
 // qWaitForWindowActive cannot tell, since a window transient for the active
 // one counts as active before it is given the focus itself.

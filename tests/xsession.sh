@@ -32,7 +32,10 @@ for i in $(seq 200); do
 done
 [ -s "$session/display" ] || { echo "xsession: the X server did not start"; exit 1; }
 DISPLAY=:$(head -n 1 "$session/display")
-export DISPLAY
+# Qt draws on this server whatever platform the caller exported (a package
+# build's offscreen, say).
+QT_QPA_PLATFORM=xcb
+export DISPLAY QT_QPA_PLATFORM
 # On a busy machine the server may name its display a moment before a
 # client gets through: wait until one does.
 for i in $(seq 200); do
