@@ -27,8 +27,11 @@ xdg-utils
 # To test and package: X sessions of their own, the desktop's accessibility
 # bus, a CUPS scheduler, the tools that read the printouts, manual pages,
 # desktop files and AppStream data, debhelper and lintian, the sanitizers'
-# companions, the formatter and what CI builds its chroot with.
+# companions, the formatter and what CI builds its chroot with; and DejaVu's
+# other styles (Debian 13's fonts-dejavu-core has only Book and Bold), which
+# the font picker's tests choose among.
 TEST_PACKAGES="
+fonts-dejavu-extra
 qt6-gtk-platformtheme
 xvfb
 xauth

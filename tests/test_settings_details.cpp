@@ -500,6 +500,11 @@ void TestSettingsDetails::fontPickerOpensOnTheNormalWidth()
     const TFont record = SetupFontToFont(recordFont(qPrintable(family), 12, bold, italic, 0));
     if (FontPicker::shownFamily(record.font) != QLatin1String("DejaVu Sans"))
         QSKIP(qPrintable(family + QStringLiteral(" is not shown in DejaVu Sans here")));
+    QFETCH(QString, style);
+    if (!QFontDatabase::styles(QStringLiteral("DejaVu Sans")).contains(style))
+        QSKIP(qPrintable(QStringLiteral("DejaVu Sans has no style \"%1\" here: fonts-dejavu-extra "
+                                        "carries it")
+                             .arg(style)));
     FontPicker picker(record);
     const FontDialogParts &parts = picker.dialogParts();
     QVERIFY(parts.found());
