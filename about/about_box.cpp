@@ -1,7 +1,6 @@
 #include "about/about_box.h"
 
 #include "core/colorref.h"
-#include "core/named.h"
 #include "core/tfont.h"
 #include "platform/dialog_frame.h"
 #include "platform/seam.h"
@@ -10,90 +9,40 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
-#include <qdrawutil.h>
 
-namespace {
+#include "ui_about_box.h"
 
-// A panel framed by two bevels: lowered outside, raised inside.
-class DoubleBevel : public QFrame {
-public:
-    explicit DoubleBevel(QWidget *parent) : QFrame(parent)
-    {
-        // Two one-pixel bevels: the contents start two pixels in.
-        setFrameStyle(QFrame::Panel | QFrame::Plain);
-        setLineWidth(2);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        qDrawShadePanel(&painter, rect(), palette(), true, 1);
-        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
-    }
-};
-
-} // namespace
-
+// The box is the form about_box.ui: names, geometry, texts, the link
+// labels' underline and hand cursor, and Panel1 promoted to DoubleBevel.
+// What a form cannot hold is done here: the frame's flags, the fonts (the
+// stand-ins for MS Sans Serif are chosen at run time), the version from the
+// build, the links' clicks and colours, and the texts kept whole.
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("O programu..."));
-    setModal(false);
     setWindowFlags(FixedDialogFrame);
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11).font);
-    setFixedSize(298, 213);
 
-    Panel1 = new DoubleBevel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 281, 161);
+    Ui::AboutBox form;
+    form.setupUi(this);
+    Panel1 = form.Panel1;
+    ProgramIcon = form.ProgramIcon;
+    ProductName = form.ProductName;
+    Version = form.Version;
+    WWW = form.WWW;
+    Mail = form.Mail;
+    Copyright = form.Copyright;
+    Comments = form.Comments;
+    OKButton = form.OKButton;
 
-    // The picture is drawn when the box is first shown, not at start-up.
-    ProgramIcon = placed(new QLabel(Panel1), "ProgramIcon", 8, 8);
-    ProgramIcon->setScaledContents(true);
-    ProgramIcon->resize(65, 57);
-
-    ProductName = new QLabel(QStringLiteral("Kalko"), Panel1);
-    QFont name = DesignFont(QStringLiteral("MS Sans Serif"), 13, true).font;
-    ProductName->setFont(name);
-    placed(ProductName, "ProductName", 88, 16);
-
-    Version = placed(new QLabel(QStringLiteral("Verze     " KALKO_VERSION), Panel1), "Version", 88,
-                     40);
-
-    WWW = new QLabel(QStringLiteral("https://www.korvel.example/"), Panel1);
-    Mail = new QLabel(QStringLiteral("kalko@korvel.example"), Panel1);
-    for (QLabel *label : {WWW, Mail}) {
-        QFont f = label->font();
-        f.setUnderline(true);
-        label->setFont(f);
-        label->setCursor(Qt::PointingHandCursor);
+    ProductName->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13, true).font);
+    Version->setText(QStringLiteral("Verze     " KALKO_VERSION));
+    for (QLabel *label : {WWW, Mail})
         label->installEventFilter(this);
-    }
-    placed(WWW, "WWW", 8, 68);
-    placed(Mail, "Mail", 176, 68);
-
-    Copyright = placed(new QLabel(QStringLiteral("© 2026 KORVEL company"), Panel1), "Copyright", 8,
-                       89);
-    // No-break spaces keep the one-letter words "z", "a" and "k" from ending
-    // a line, as Czech typesetting wants; the words are as designed.
-    Comments = new QLabel(QStringLiteral("program Kalko zkouší z\u00a0jednoduchých příkladů "
-                                         "a\u00a0slouží k\u00a0výuce základní matematiky"),
-                          Panel1);
-    Comments->setObjectName(QStringLiteral("Comments"));
-    Comments->setWordWrap(true);
-    Comments->setGeometry(8, 113, 183, 39);
     keepTextsWhole();
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(111, 180, 75, 25);
-    OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
     colourTexts();
 }

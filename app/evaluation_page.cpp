@@ -106,11 +106,11 @@ QProgressBar *gauge(QFrame *column, const char *name, Qt::GlobalColor bar,
     return g;
 }
 
-// Lowers the widget's font a point at a time until `fits` holds: a text a
-// little wider than its designed place gives up a point rather than be cut off.
 // The first of the two scales the grade is given on.
 const QString ElementaryScaleName = QStringLiteral("Na základní škole");
 
+// Lowers the widget's font a point at a time until `fits` holds: a text a
+// little wider than its designed place gives up a point rather than be cut off.
 template <typename Fits> void shrinkUntil(QWidget *widget, Fits fits)
 {
     QFont f = widget->font();
@@ -149,7 +149,21 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     Label14->setAlignment(Qt::AlignCenter);
     DesignFont(TimesNewRomanCE, 31).applyTo(Label14);
     page->addWidget(Label14);
+    makeFigures(page);
+    makeGrade();
 
+    Label27 = named(new QLabel(this), "Label27");
+    Label27->setFixedHeight(21);
+    DesignFont(TimesNewRomanCE, 19).applyTo(Label27);
+    page->addWidget(Label27);
+    page->addStretch();
+    makeList(page);
+}
+
+// The row of figures (Panel6): the captions, the numbers and the gauges
+// in their columns, and the place of the grade beside them.
+void EvaluationPage::makeFigures(QVBoxLayout *page)
+{
     Panel6 = named(new QFrame(this), "Panel6");
     Panel6->setFixedHeight(141);
     Panel9 = column(Panel6, "Panel9", 11);
@@ -204,6 +218,12 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     Gauge5->setRange(0, 10);
     Gauge5->setValue(10);
 
+    page->addWidget(Panel6);
+}
+
+// The grade (Panel12): its caption, the mark and the scale it is given on.
+void EvaluationPage::makeGrade()
+{
     auto *grade = new QVBoxLayout(Panel12);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->setSpacing(0);
@@ -231,14 +251,11 @@ EvaluationPage::EvaluationPage(QWidget *cover) : QFrame(cover)
     ComboBox1->setAccessibleDescription(
         QStringLiteral("Vybírá stupnici, podle které se počítá známka"));
     connect(ComboBox1, &QComboBox::activated, this, &EvaluationPage::ComboBox1Change);
-    page->addWidget(Panel6);
+}
 
-    Label27 = named(new QLabel(this), "Label27");
-    Label27->setFixedHeight(21);
-    DesignFont(TimesNewRomanCE, 19).applyTo(Label27);
-    page->addWidget(Label27);
-    page->addStretch();
-
+// The list of wrong answers (GroupBox1) and the button that prints it.
+void EvaluationPage::makeList(QVBoxLayout *page)
+{
     GroupBox1 = named(new QGroupBox(QStringLiteral(" Špatně řešené příklady "), this), "GroupBox1");
     GroupBox1->setFixedHeight(134);
     DesignFont(TimesNewRomanCE, 16).applyTo(GroupBox1);

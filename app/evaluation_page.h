@@ -8,6 +8,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QToolButton;
+class QVBoxLayout;
 struct TSetup;
 
 // The evaluation page (Panel5): it fills the cover panel it is made in and
@@ -42,5 +43,9 @@ public:
     QComboBox *ComboBox1;
 
 private:
+    // The constructor's three parts, in the order the page is made.
+    void makeFigures(QVBoxLayout *page);
+    void makeGrade();
+    void makeList(QVBoxLayout *page);
     void chooseScale();
 };

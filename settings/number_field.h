@@ -10,6 +10,8 @@ class NumberField : public QSpinBox {
     Q_OBJECT
 public:
     NumberField(int minimum, int maximum, int value, QWidget *parent = nullptr);
+    // As a form makes it; its bounds and value are set after.
+    explicit NumberField(QWidget *parent = nullptr) : NumberField(0, 0, 0, parent) {}
 
     using QAbstractSpinBox::lineEdit;
 

@@ -79,82 +79,97 @@ void TForm2::showValues(const Values &v)
 
 void TForm2::UlozSetup(SetupMode mode)
 {
-    // Until the dialog is first shown its working copy is `values`; from
-    // then on the controls hold it.
-    const bool controls = GroupBox1 != nullptr;
     switch (mode) {
-    case RecordIntoDialog: {
-        if (controls) {
-            showValues(Values::of(Setup));
-            ApplySurfaceColor(Panel1, Setup.BackgroundColor);
-            ApplyControlColor(Memo1, Setup.WindowColor);
-        } else {
-            values = Values::of(Setup);
-        }
-        ColorDialog1 = Setup.BackgroundColor;
-        ColorDialog2 = Setup.WindowColor;
-        if (controls)
-            showPreviewFonts(SetupFontToFont(Setup.LabelFont), SetupFontToFont(Setup.WindowFont));
-        FontDialog1 = SetupFontToFont(Setup.LabelFont);
-        FontDialog2 = SetupFontToFont(Setup.WindowFont);
+    case RecordIntoDialog:
+        recordIntoDialog();
+        break;
+    case DialogIntoRecord:
+        dialogIntoRecord();
+        break;
+    case StandardIntoDialog:
+        standardIntoDialog();
         break;
     }
-    case DialogIntoRecord: {
-        Values v = controls ? readControls() : values;
-        // The corrections are made on the working copy, so that the dialog
-        // shows them the next time.
-        if (v.firstMin > v.firstMax) {
-            v.firstMin = v.firstMax;
-            if (controls)
-                SpinEdit1->setValue(v.firstMin);
-        }
-        if (v.secondMin > v.secondMax) {
-            v.secondMin = v.secondMax;
-            if (controls)
-                SpinEdit3->setValue(v.secondMin);
-        }
-        if (v.secondMin == 0 && v.secondMax == 0) {
-            v.kinds[KindIndex(opDiv)] = false;
-            if (controls)
-                CheckBox4->setChecked(false);
-        }
-        if (!controls)
-            values = v;
+}
 
-        Setup.ProblemCount = v.problemCount;
-        Setup.FirstMin = v.firstMin;
-        Setup.FirstMax = v.firstMax;
-        Setup.SecondMin = v.secondMin;
-        Setup.SecondMax = v.secondMax;
-        for (std::size_t i = 0; i < KindCount; ++i)
-            Setup.*ProblemKinds[i].flag = v.kinds[i];
-        // The box itself is left as the user set it.
-        Setup.UseRoman = Setup.UseRoman && ReachesRomanNumerals(Setup.FirstMin, Setup.FirstMax);
-        Setup.BackgroundColor = ColorDialog1;
-        Setup.WindowColor = ColorDialog2;
-        Setup.LabelFont = FontToSetupFont(FontDialog1);
-        Setup.WindowFont = FontToSetupFont(FontDialog2);
-        if (std::none_of(std::begin(ProblemKinds), std::end(ProblemKinds),
-                         [](const ProblemKind &kind) { return Setup.*kind.flag; }))
-            Setup.*Kind(FallbackKind).flag = 1;
-        BuildOps();
-        if (applyToMainWindow)
-            applyToMainWindow();
-        break;
+// Until the dialog is first shown its working copy is `values`; from then
+// on the controls hold it.
+bool TForm2::hasControls() const { return GroupBox1 != nullptr; }
+
+void TForm2::recordIntoDialog()
+{
+    const bool controls = hasControls();
+    if (controls) {
+        showValues(Values::of(Setup));
+        ApplySurfaceColor(Panel1, Setup.BackgroundColor);
+        ApplyControlColor(Memo1, Setup.WindowColor);
+    } else {
+        values = Values::of(Setup);
     }
-    case StandardIntoDialog: {
-        ensureControls();
-        showValues(Values{});
-        ApplySurfaceColor(Panel1, Standard.backgroundColor);
-        ApplyControlColor(Memo1, Standard.windowColor);
-        ColorDialog1 = Standard.backgroundColor;
-        ColorDialog2 = Standard.windowColor;
-        showPreviewFonts(label8Font, label8Font);
-        FontDialog1 = FontDialog2 = label8Font;
-        setPreviewPoints(9);
-        break;
+    ColorDialog1 = Setup.BackgroundColor;
+    ColorDialog2 = Setup.WindowColor;
+    if (controls)
+        showPreviewFonts(SetupFontToFont(Setup.LabelFont), SetupFontToFont(Setup.WindowFont));
+    FontDialog1 = SetupFontToFont(Setup.LabelFont);
+    FontDialog2 = SetupFontToFont(Setup.WindowFont);
+}
+
+void TForm2::dialogIntoRecord()
+{
+    const bool controls = hasControls();
+    Values v = controls ? readControls() : values;
+    // The corrections are made on the working copy, so that the dialog
+    // shows them the next time.
+    if (v.firstMin > v.firstMax) {
+        v.firstMin = v.firstMax;
+        if (controls)
+            SpinEdit1->setValue(v.firstMin);
     }
+    if (v.secondMin > v.secondMax) {
+        v.secondMin = v.secondMax;
+        if (controls)
+            SpinEdit3->setValue(v.secondMin);
     }
+    if (v.secondMin == 0 && v.secondMax == 0) {
+        v.kinds[KindIndex(opDiv)] = false;
+        if (controls)
+            CheckBox4->setChecked(false);
+    }
+    if (!controls)
+        values = v;
+
+    Setup.ProblemCount = v.problemCount;
+    Setup.FirstMin = v.firstMin;
+    Setup.FirstMax = v.firstMax;
+    Setup.SecondMin = v.secondMin;
+    Setup.SecondMax = v.secondMax;
+    for (std::size_t i = 0; i < KindCount; ++i)
+        Setup.*ProblemKinds[i].flag = v.kinds[i];
+    // The box itself is left as the user set it.
+    Setup.UseRoman = Setup.UseRoman && ReachesRomanNumerals(Setup.FirstMin, Setup.FirstMax);
+    Setup.BackgroundColor = ColorDialog1;
+    Setup.WindowColor = ColorDialog2;
+    Setup.LabelFont = FontToSetupFont(FontDialog1);
+    Setup.WindowFont = FontToSetupFont(FontDialog2);
+    if (std::none_of(std::begin(ProblemKinds), std::end(ProblemKinds),
+                     [](const ProblemKind &kind) { return Setup.*kind.flag; }))
+        Setup.*Kind(FallbackKind).flag = 1;
+    BuildOps();
+    if (applyToMainWindow)
+        applyToMainWindow();
+}
+
+void TForm2::standardIntoDialog()
+{
+    ensureControls();
+    showValues(Values{});
+    ApplySurfaceColor(Panel1, Standard.backgroundColor);
+    ApplyControlColor(Memo1, Standard.windowColor);
+    ColorDialog1 = Standard.backgroundColor;
+    ColorDialog2 = Standard.windowColor;
+    showPreviewFonts(label8Font, label8Font);
+    FontDialog1 = FontDialog2 = label8Font;
+    setPreviewPoints(9);
 }
 
 void TForm2::setVisible(bool visible)

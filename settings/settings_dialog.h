@@ -96,6 +96,11 @@ private:
     };
     void ensureControls();
     void buildControls();
+    bool hasControls() const;
+    // UlozSetup's modes, one each.
+    void recordIntoDialog();
+    void dialogIntoRecord();
+    void standardIntoDialog();
     Values readControls() const;
     void showValues(const Values &values);
     void FormShow();
