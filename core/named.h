@@ -10,17 +10,10 @@ template <typename W> W *named(W *widget, const char *name)
     return widget;
 }
 
-// The same, and the widget placed where the design puts it: at x, y in its
-// designed size, or, without one, in the size its contents ask for.
+// The same, and the widget placed where the design puts it, in its designed
+// size: for the controls made from a table rather than a form.
 template <typename W> W *placed(W *widget, const char *name, int x, int y, int w, int h)
 {
     named(widget, name)->setGeometry(x, y, w, h);
-    return widget;
-}
-
-template <typename W> W *placed(W *widget, const char *name, int x, int y)
-{
-    named(widget, name)->move(x, y);
-    widget->adjustSize();
     return widget;
 }
