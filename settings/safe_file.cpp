@@ -199,9 +199,14 @@ Place walk(const QString &path)
         bytes = QByteArray(here) + '/' + bytes;
     }
     QList<QByteArray> todo = namesOf(bytes);
-    UniqueFd folder = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
+    UniqueFd folder;
     struct stat folderStat = {};
-    if (!folder || ::fstat(folder.get(), &folderStat) != 0) {
+    // The walk starts at "/", and so again after a link to an absolute path.
+    auto fromRoot = [&] {
+        folder = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
+        return folder && ::fstat(folder.get(), &folderStat) == 0;
+    };
+    if (!fromRoot()) {
         place.error = errno;
         return place;
     }
@@ -237,12 +242,9 @@ Place walk(const QString &path)
             guarded = guarded && entryGuarded(folderStat, st);
             const QByteArray to(target, n);
             todo = namesOf(to) + todo;
-            if (to.startsWith('/')) {
-                folder = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
-                if (!folder || ::fstat(folder.get(), &folderStat) != 0) {
-                    place.error = errno;
-                    return place;
-                }
+            if (to.startsWith('/') && !fromRoot()) {
+                place.error = errno;
+                return place;
             }
             continue;
         }
